@@ -2,7 +2,7 @@
 // ratio against a bare indexed lookup on the same store, and of the totals
 // of a 1,000-line sale. Run: scripts/bench.sh
 #include "config/localdb.h"
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 #include "folder_setup.h"
 #include "sales/product_lookup.h"
 #include "sales/sale_model.h"

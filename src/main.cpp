@@ -1,8 +1,8 @@
-#include "config/programfolder.h"
-#include "records/print_device.h"
+#include "config/program_folder.h"
+#include "records/system_printers.h"
 #include "shell/message_window.h"
 #include "shell/single_instance.h"
-#include "shell/tray_window.h"
+#include "app/tray_window.h"
 
 #include <QApplication>
 

@@ -1,9 +1,8 @@
 #include "config/admin_login_dialog.h"
 
 #include "config/settings_store.h"
-#include "records/daily_totals_window.h"
 #include "shell/message.h"
-#include "shell/textbox_window.h"
+#include "shell/line_edit_helpers.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -43,11 +42,8 @@ void AdminLoginDialog::check()
     duzmesaj(QStringLiteral("Şifre Yanlış")); // the typed text stays
 }
 
-void AdminLoginDialog::run(const ProgramFolder& folder, QWidget* parent)
+bool AdminLoginDialog::run(const ProgramFolder& folder, QWidget* parent)
 {
     AdminLoginDialog login(folder, parent);
-    if (login.exec() != QDialog::Accepted)
-        return;
-    DailyTotalsWindow totals(folder, parent);
-    totals.exec();
+    return login.exec() == QDialog::Accepted;
 }

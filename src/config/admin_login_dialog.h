@@ -1,20 +1,20 @@
 #pragma once
 
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 
 #include <QDialog>
 
 class QLineEdit;
 
-// "Yönetici": the administrator password (sifre.tkm) guards the daily
+// "Yönetici": the administrator password (sifre.tkm) that guards the daily
 // totals. The password is read once when the window opens.
 class AdminLoginDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AdminLoginDialog(ProgramFolder folder, QWidget* parent = nullptr);
 
-    // Opens the login; with the right password the daily totals window.
-    static void run(const ProgramFolder& folder, QWidget* parent);
+    // Opens the login; true when the right password was typed.
+    static bool run(const ProgramFolder& folder, QWidget* parent);
 
 private:
     void check();

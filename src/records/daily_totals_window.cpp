@@ -4,7 +4,7 @@
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
-#include "shell/textbox_window.h"
+#include "shell/line_edit_helpers.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

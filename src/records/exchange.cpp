@@ -1,6 +1,6 @@
 #include "records/exchange.h"
 
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "records/movement_file.h"
 

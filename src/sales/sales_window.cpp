@@ -2,6 +2,7 @@
 
 #include "config/admin_login_dialog.h"
 #include "records/daily_totals.h"
+#include "records/daily_totals_window.h"
 #include "records/exchange.h"
 #include "records/exchange_runner.h"
 #include "records/movement_file.h"
@@ -10,14 +11,15 @@
 #include "records/record_type_dialog.h"
 #include "sales/product_lookup.h"
 #include "sales/quantity_dialog.h"
-#include "sales/saletab_window.h"
+#include "sales/sale_tab_widget.h"
 #include "sales/sales_settings.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
 #include "shell/programs.h"
-#include "shell/textbox_window.h"
+#include "shell/line_edit_helpers.h"
+#include "shell/version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +56,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     : QMainWindow(parent), m_folder(std::move(folder)), m_store(m_folder)
 {
     setObjectName(QStringLiteral("stfatura"));
-    setWindowTitle(QStringLiteral("TKM  KASAPRO  v3.02"));
+    setWindowTitle(programCaption());
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_sales[0] = new SaleTab(SaleList::L1, this);
@@ -732,7 +734,10 @@ void SalesWindow::returnSave()
 
 void SalesWindow::administrator()
 {
-    AdminLoginDialog::run(m_folder, this);
+    if (AdminLoginDialog::run(m_folder, this)) {
+        DailyTotalsWindow totals(m_folder, this);
+        totals.exec();
+    }
     focusBarcode();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "records/numbering.h"
 #include "sales/key_routing.h"
 #include "sales/sale_model.h"
-#include "sales/saletab_window.h"
+#include "sales/sale_tab_widget.h"
 
 #include <QColor>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "config/localdb.h"
 #include "folder_setup.h"
 
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

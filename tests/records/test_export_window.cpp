@@ -3,7 +3,7 @@
 #include "folder_setup.h"
 #include "records/movement_file.h"
 #include "records/pos_export.h"
-#include "records/print_device.h"
+#include "records/system_printers.h"
 #include "sales/sales_window.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"

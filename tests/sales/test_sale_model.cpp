@@ -1,5 +1,5 @@
 #include "config/localdb.h"
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 #include "folder_setup.h"
 #include "sales/key_routing.h"
 #include "sales/product_lookup.h"

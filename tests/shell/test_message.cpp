@@ -1,6 +1,6 @@
 #include "shell/message.h"
 #include "shell/message_window.h"
-#include "shell/textbox_window.h"
+#include "shell/line_edit_helpers.h"
 #include "support/modal.h"
 
 #include <QApplication>

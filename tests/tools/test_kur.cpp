@@ -1,7 +1,7 @@
 #include "folder_setup.h"
 
 #include "config/localdb.h"
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 
 #include <QDir>
 #include <QFile>

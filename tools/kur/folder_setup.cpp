@@ -2,7 +2,7 @@
 
 #include "demo_data.h"
 
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 #include "config/setting_text.h"
 #include "sales/sale_model.h"
 #include "shell/clock.h"

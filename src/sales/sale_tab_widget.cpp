@@ -1,6 +1,6 @@
-#include "sales/saletab_window.h"
+#include "sales/sale_tab_widget.h"
 
-#include "shell/textbox_window.h"
+#include "shell/line_edit_helpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

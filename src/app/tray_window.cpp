@@ -1,7 +1,8 @@
-#include "shell/tray_window.h"
+#include "app/tray_window.h"
 
 #include "sales/sales_window.h"
 #include "shell/programs.h"
+#include "shell/version.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,7 +42,7 @@ void showAbout(QWidget* parent)
     auto* picture = new QLabel(about);
     picture->setPixmap(trayIcon().pixmap(64, 64));
     picture->setAlignment(Qt::AlignCenter);
-    auto* name = new QLabel(QStringLiteral("TKM  KASAPRO  v3.03"), about);
+    auto* name = new QLabel(programCaption(), about);
     name->setAlignment(Qt::AlignCenter);
     QFont f = name->font();
     f.setPointSize(f.pointSize() + 4);
@@ -89,7 +90,7 @@ SalesWindow* TrayWindow::showSalesWindow()
 {
     if (!m_sales) {
         m_sales = new SalesWindow(m_folder);
-        m_sales->setWindowTitle(QStringLiteral("TKM  KASAPRO  v3.03"));
+        m_sales->setWindowTitle(programCaption());
     }
     m_sales->showMaximized();
     m_sales->raise();

@@ -1,4 +1,4 @@
-#include "records/print_device.h"
+#include "records/system_printers.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>

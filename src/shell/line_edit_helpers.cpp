@@ -1,4 +1,4 @@
-#include "shell/textbox_window.h"
+#include "shell/line_edit_helpers.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "sales/sales_window.h"
 #include "shell/programs.h"
 #include "shell/single_instance.h"
-#include "shell/tray_window.h"
+#include "app/tray_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/programfolder.h"
+#include "config/program_folder.h"
 
 #include <QPointer>
 #include <QWidget>
