@@ -68,9 +68,3 @@ void restore(const QString& path, Kind kind, const Previous& previous)
 }
 
 } // namespace DailyTotals
-
-RecordShared& recordShared()
-{
-    static RecordShared values;
-    return values;
-}

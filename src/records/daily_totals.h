@@ -32,12 +32,3 @@ std::optional<Previous> write(const QString& path, Kind kind, double total);
 void restore(const QString& path, Kind kind, const Previous& previous);
 
 } // namespace DailyTotals
-
-// Values the save commands share with the record-type dialog.
-struct RecordShared {
-    QString iademodu;   // "0" sale, "1" return
-    double fistutari = 0;
-    qint16 kayitonay = 0; // -1 confirmed with a button, 0 closed with Esc
-    QString odemetipi;  // "nakit", "kredi", "iade"
-};
-RecordShared& recordShared();

@@ -49,14 +49,36 @@ bool updateRequested(const QString& sharedDir, const QString& registerName)
     return !sharedDir.isEmpty() && SharedFolder::updateWaiting(sharedDir, registerName);
 }
 
-bool takeNewStores(const QString& programDir, const QString& sharedDir, const QString& registerName)
+QString fetchedName(const QString& storePath)
+{
+    return storePath + QStringLiteral(".kasapro-new");
+}
+
+bool fetchNewStores(const QString& programDir, const QString& sharedDir)
 {
     const ProgramFolder local(programDir);
     const ProgramFolder shared(sharedDir);
-    // Both stores are copied before the request is answered; a failed copy
-    // leaves the request standing for the next run.
-    if (!copyReplacing(shared.urunDbs(), local.urunDbs()) || !copyReplacing(shared.cariDbs(), local.cariDbs()))
+    return copyReplacing(shared.urunDbs(), fetchedName(local.urunDbs()))
+        && copyReplacing(shared.cariDbs(), fetchedName(local.cariDbs()));
+}
+
+bool swapInNewStores(const QString& programDir)
+{
+    const ProgramFolder local(programDir);
+    // Both stores or neither: a lone fetched store waits for the next fetch.
+    const QString urun = fetchedName(local.urunDbs()), cari = fetchedName(local.cariDbs());
+    if (!QFileInfo(urun).isFile() || !QFileInfo(cari).isFile())
         return false;
+    std::error_code error;
+    std::filesystem::rename(urun.toStdString(), local.urunDbs().toStdString(), error);
+    if (error)
+        return false;
+    std::filesystem::rename(cari.toStdString(), local.cariDbs().toStdString(), error);
+    return !error;
+}
+
+bool confirmNewStores(const QString& sharedDir, const QString& registerName)
+{
     return SharedFolder::clearUpdateWaiting(sharedDir, registerName);
 }
 

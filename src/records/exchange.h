@@ -21,10 +21,17 @@ inline constexpr int kDaysSent = 21;
 QStringList sendMovementFiles(const QString& haraketDir, const QString& sharedDir, const QString& registerName,
                               const QDate& today);
 
-// When KASALAR asks for it: the shared URUN.dbs and cari.dbs replace the
-// local ones and KASALAR goes back to "0". True when the stores were taken.
+// When KASALAR asks for it, the shared URUN.dbs and cari.dbs replace the
+// local ones and KASALAR goes back to "0", in three steps so that the slow
+// part never holds up a sale: fetch (the network copy, into local files
+// beside the stores), swap (local renames, only while no sale is open),
+// confirm (KASALAR back to "0").
 bool updateRequested(const QString& sharedDir, const QString& registerName);
-bool takeNewStores(const QString& programDir, const QString& sharedDir, const QString& registerName);
+bool fetchNewStores(const QString& programDir, const QString& sharedDir);
+bool swapInNewStores(const QString& programDir);
+bool confirmNewStores(const QString& sharedDir, const QString& registerName);
+// The names the fetched stores wait under until they are swapped in.
+QString fetchedName(const QString& storePath);
 
 // caridosyasikopyala: the local cari.dbs out, and carigonder = "1".
 bool sendCustomers(const QString& programDir, const QString& sharedDir);

@@ -3,12 +3,9 @@
 #include <QThread>
 
 ExchangeRunner::ExchangeRunner(QObject* parent)
-    : QObject(parent), m_thread(new QThread), m_worker(new QObject)
+    : QObject(parent)
 {
-    m_thread->setObjectName(QStringLiteral("exchange"));
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread->start();
+    startThread();
 }
 
 ExchangeRunner::~ExchangeRunner()
@@ -19,6 +16,31 @@ ExchangeRunner::~ExchangeRunner()
     // thread is then left to end by itself.
     if (m_thread->wait(3000))
         delete m_thread;
+}
+
+void ExchangeRunner::startThread()
+{
+    m_alive = std::make_shared<std::atomic<bool>>(true);
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("exchange"));
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+}
+
+bool ExchangeRunner::abandonIfStuck(qint64 ms)
+{
+    if (m_running == 0 || m_busySince.elapsed() < ms)
+        return false;
+    *m_alive = false;
+    QThread* stuck = m_thread;
+    stuck->quit();
+    // The thread object goes once the hung call returns and its loop ends.
+    connect(stuck, &QThread::finished, stuck, &QObject::deleteLater);
+    m_running = 0;
+    startThread();
+    return true;
 }
 
 void ExchangeRunner::post(std::function<void()> job)

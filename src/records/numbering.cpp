@@ -18,13 +18,19 @@ const QString kSablon = QStringLiteral("sablon");
 
 } // namespace
 
-QString advanceReceipt(const SettingsStore& store, const QString& shown, const QDate& today)
+bool advanceReceipt(const SettingsStore& store, const QString& shown, const QDate& today, QString* next,
+                    QString* error)
 {
-    // Each step runs even when an earlier one failed.
-    const qint64 next = qint64(Num::parseInt(shown).value_or(0)) + 1;
-    store.setParam(QStringLiteral("fisnolaritarih"), Clock::shortDate(today));
-    store.setParam(QStringLiteral("fisnolari"), QString::number(next));
-    return Num::pad(next, 4);
+    const qint64 number = qint64(Num::parseInt(shown).value_or(0)) + 1;
+    if (!store.setParam(QStringLiteral("fisnolaritarih"), Clock::shortDate(today))
+        || !store.setParam(QStringLiteral("fisnolari"), QString::number(number))) {
+        if (error)
+            *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
+        return false;
+    }
+    if (next)
+        *next = Num::pad(number, 4);
+    return true;
 }
 
 Series seriesOf(const QString& kind)
@@ -34,6 +40,11 @@ Series seriesOf(const QString& kind)
     if (kind == QLatin1String("2"))
         return Series::EArchive;
     return Series::Plain;
+}
+
+QString counterKey(const QString& customerKind)
+{
+    return QString::fromLatin1(kKeys[static_cast<size_t>(seriesOf(customerKind))].number);
 }
 
 InvoiceCounters::Shown InvoiceCounters::show(const SettingsStore& store, const QString& kind)

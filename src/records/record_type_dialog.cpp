@@ -1,8 +1,6 @@
 #include "records/record_type_dialog.h"
 
 #include "config/setting_text.h"
-#include "shell/clock.h"
-#include "shell/message.h"
 #include "shell/numbers.h"
 
 #include <QEvent>
@@ -27,8 +25,8 @@ QString buttonStyle(int colourNumber)
 
 } // namespace
 
-RecordTypeDialog::RecordTypeDialog(QString haraketDir, QWidget* parent)
-    : QDialog(parent), m_haraketDir(std::move(haraketDir))
+RecordTypeDialog::RecordTypeDialog(Mode mode, double amount, QWidget* parent)
+    : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("fiskaydettipiform"));
     setWindowTitle(QStringLiteral("Fis Kaydet"));
@@ -53,17 +51,17 @@ RecordTypeDialog::RecordTypeDialog(QString haraketDir, QWidget* parent)
         m_buttons[i] = b;
     }
     // The amount being recorded, so the cashier sees what is settled.
-    auto* amount = new QLabel(QStringLiteral("TUTAR: ") + Num::amount(recordShared().fistutari), this);
-    amount->setObjectName(QStringLiteral("tutar"));
-    amount->setAlignment(Qt::AlignCenter);
+    auto* amountLabel = new QLabel(QStringLiteral("TUTAR: ") + Num::amount(amount), this);
+    amountLabel->setObjectName(QStringLiteral("tutar"));
+    amountLabel->setAlignment(Qt::AlignCenter);
     QFont af = font;
     af.setPointSize(14);
-    amount->setFont(af);
+    amountLabel->setFont(af);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(20, 16, 20, 20);
     grid->setSpacing(14);
-    grid->addWidget(amount, 0, 0, 1, 2);
+    grid->addWidget(amountLabel, 0, 0, 1, 2);
     grid->addWidget(m_buttons[0], 1, 0);
     grid->addWidget(m_buttons[1], 1, 1);
     grid->addWidget(m_buttons[2], 2, 0, 1, 2, Qt::AlignHCenter);
@@ -71,21 +69,13 @@ RecordTypeDialog::RecordTypeDialog(QString haraketDir, QWidget* parent)
     setTabOrder(m_buttons[0], m_buttons[1]);
     setTabOrder(m_buttons[1], m_buttons[2]);
 
-    // iadeonoku: the buttons of the mode; any other mode shows all three.
-    RecordShared& shared = recordShared();
-    if (shared.iademodu == QLatin1String("0")) {
+    // A sale is settled in cash or by card; a return only as a return.
+    if (m_mode == Mode::Sale) {
         m_buttons[2]->hide();
-    } else if (shared.iademodu == QLatin1String("1")) {
+    } else {
         m_buttons[0]->hide();
         m_buttons[1]->hide();
-        m_buttons[2]->show();
     }
-    shared.kayitonay = 0;
-
-    // rakamoku: the day's totals as they stand now.
-    const QString path = DailyTotals::path(m_haraketDir, Clock::today());
-    for (int i = 0; i < 3; ++i)
-        m_opened[i] = DailyTotals::read(path, static_cast<Kind>(i));
 
     for (QPushButton* b : m_buttons) {
         if (!b->isHidden()) {
@@ -110,22 +100,21 @@ bool RecordTypeDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
 
-    const QString mode = recordShared().iademodu;
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Escape:
-        recordShared().kayitonay = 0;
+        m_choice.reset();
         reject();
         return true;
     case Qt::Key_F2:
-        if (mode == QLatin1String("0"))
+        if (m_mode == Mode::Sale)
             choose(Kind::Nakit);
         return true;
     case Qt::Key_F3:
-        if (mode == QLatin1String("0"))
+        if (m_mode == Mode::Sale)
             choose(Kind::Kredi);
         return true;
     case Qt::Key_F4:
-        if (mode == QLatin1String("1"))
+        if (m_mode == Mode::Return)
             choose(Kind::Iade);
         return true;
     default:
@@ -135,21 +124,13 @@ bool RecordTypeDialog::eventFilter(QObject* watched, QEvent* event)
 
 void RecordTypeDialog::choose(Kind kind)
 {
-    RecordShared& shared = recordShared();
-    m_writtenPath = DailyTotals::path(m_haraketDir, Clock::today());
-    m_writtenKind = kind;
-    m_previous = DailyTotals::write(m_writtenPath, kind, shared.fistutari + m_opened[static_cast<int>(kind)]);
-    if (!m_previous) {
-        mesajgoster(QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + m_haraketDir,
-                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
-    }
-    shared.kayitonay = -1;
-    shared.odemetipi = DailyTotals::choiceText(kind);
+    m_choice = kind;
     accept();
 }
 
-void RecordTypeDialog::undoTotal() const
+std::optional<DailyTotals::Kind> RecordTypeDialog::ask(Mode mode, double amount, QWidget* parent)
 {
-    if (m_previous)
-        DailyTotals::restore(m_writtenPath, m_writtenKind, *m_previous);
+    RecordTypeDialog dialog(mode, amount, parent);
+    dialog.exec();
+    return dialog.choice();
 }

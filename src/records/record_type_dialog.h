@@ -8,18 +8,21 @@
 
 class QPushButton;
 
-// "Fis Kaydet": asks how a sale was settled (cash, card or a return), adds
-// the sale's grand total (fistutari) to that day's running total of the
-// kind and hands the choice back through kayitonay and odemetipi.
+// "Fis Kaydet": asks how a sale was settled: cash or card for a sale, the
+// return button for a return. It only asks; the save itself is the
+// checkout's.
 class RecordTypeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit RecordTypeDialog(QString haraketDir, QWidget* parent = nullptr);
+    enum class Mode { Sale, Return };
+
+    RecordTypeDialog(Mode mode, double amount, QWidget* parent = nullptr);
+
+    // The choice, or nothing when the dialog was closed with Esc.
+    static std::optional<DailyTotals::Kind> ask(Mode mode, double amount, QWidget* parent);
 
     QPushButton* button(DailyTotals::Kind kind) const;
-    // The running total as it stood before this dialog wrote it, so that a
-    // sale that could not be recorded after all does not stay counted.
-    void undoTotal() const;
+    std::optional<DailyTotals::Kind> choice() const { return m_choice; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,10 +30,7 @@ protected:
 private:
     void choose(DailyTotals::Kind kind);
 
-    QString m_haraketDir;
-    double m_opened[3] = {0, 0, 0};
+    Mode m_mode;
     QPushButton* m_buttons[3] = {nullptr, nullptr, nullptr};
-    QString m_writtenPath;
-    DailyTotals::Kind m_writtenKind = DailyTotals::Kind::Nakit;
-    std::optional<DailyTotals::Previous> m_previous;
+    std::optional<DailyTotals::Kind> m_choice;
 };

@@ -1,53 +1,49 @@
 #include "sales/sales_window.h"
 
 #include "config/admin_login_dialog.h"
-#include "records/daily_totals.h"
 #include "records/daily_totals_window.h"
-#include "records/exchange.h"
-#include "records/exchange_runner.h"
-#include "records/movement_file.h"
-#include "records/pos_export.h"
-#include "records/receipt.h"
-#include "records/record_type_dialog.h"
+#include "records/exchange_scheduler.h"
 #include "sales/product_lookup.h"
 #include "sales/quantity_dialog.h"
-#include "sales/sale_tab_widget.h"
+#include "sales/sales_header_widget.h"
 #include "sales/sales_settings.h"
+#include "sales/sound_player.h"
 #include "shell/clock.h"
-#include "shell/inifile.h"
+#include "shell/line_edit_helpers.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
 #include "shell/programs.h"
-#include "shell/line_edit_helpers.h"
 #include "shell/version.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QAudioDevice>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaDevices>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QSoundEffect>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
-bool satisekraniacik = false;
-
 namespace {
+
+int openWindows = 0;
 
 QColor fromNumber(int n)
 {
     const Rgb c = rgbOf(n);
     return QColor(c.red, c.green, c.blue);
+}
+
+QTimer* makeTimer(QObject* parent, int ms, bool singleShot)
+{
+    auto* t = new QTimer(parent);
+    t->setInterval(ms);
+    t->setSingleShot(singleShot);
+    return t;
 }
 
 } // namespace
@@ -68,7 +64,9 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 6, 8, 4);
     layout->setSpacing(6);
-    buildHeader(central);
+    m_header = new SalesHeaderWidget(central);
+    layout->addWidget(m_header);
+    connect(barcodeBox(), &QLineEdit::textChanged, this, &SalesWindow::stopBlinking);
 
     m_tabs = new QTabWidget(central);
     m_tabs->setObjectName(QStringLiteral("tb1"));
@@ -78,7 +76,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
         m_tabs->addTab(page, i == 0 ? QStringLiteral("               SATIŞ1               ") : QString());
         connect(page, &SaleTabWidget::commandClicked, this, &SalesWindow::runCommand);
         connect(page, &SaleTabWidget::customerCleared, this, &SalesWindow::clearCustomer);
-        connect(page, &SaleTabWidget::newEdocClicked, this, &SalesWindow::newEdocCustomer);
+        connect(page, &SaleTabWidget::newEdocClicked, this, &SalesWindow::setNewEdocCustomer);
         connect(page, &SaleTabWidget::rowPressed, this, &SalesWindow::focusBarcode);
     }
     m_tabs->setTabEnabled(1, false);
@@ -89,20 +87,12 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
         focusBarcode();
     });
     layout->addWidget(m_tabs, 1);
-
-    // The register payment panel, shown only while a sale is paid on the register.
-    m_odemepanel = new QFrame(central);
-    m_odemepanel->setObjectName(QStringLiteral("odemepanel"));
-    m_odemepanel->hide();
-    layout->addWidget(m_odemepanel);
     setCentralWidget(central);
 
     auto* menu = menuBar()->addMenu(QStringLiteral("Menu"));
-    menu->addAction(QStringLiteral("Ayarlar"));
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
     });
-    menu->addAction(QStringLiteral("Pos Yazarkasa Ayarları"));
 
     m_status[0] = new QLabel(this);
     m_status[1] = new QLabel(this);
@@ -120,33 +110,28 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     m_exchangeLabel->setObjectName(QStringLiteral("Label11"));
     m_exchangeLabel->setStyleSheet(QStringLiteral("QLabel{color:red; font-weight:bold;}"));
     statusBar()->addPermanentWidget(m_exchangeLabel);
-    m_exchange = new ExchangeRunner(this);
 
-    auto makeTimer = [this](int ms, bool single) {
-        auto* t = new QTimer(this);
-        t->setInterval(ms);
-        t->setSingleShot(single);
-        return t;
-    };
-    m_focusTimer = makeTimer(100, true);
-    m_blinkTimer = makeTimer(100, false);
-    m_updateTimer = makeTimer(60000, false);
-    m_registerTimer = makeTimer(3000, true);
-    m_unlockTimer = makeTimer(20000, true);
-    m_paymentTimer = makeTimer(500, false);
-    m_clockTimer = makeTimer(1000, false);
+    m_exchange = new ExchangeScheduler(m_folder, this);
+    m_exchange->setSaleOpenCheck([this] { return saleOpen(); });
+    connect(m_exchange, &ExchangeScheduler::statusChanged, this, &SalesWindow::showExchangeStatus);
+    connect(m_exchange, &ExchangeScheduler::swapping, this, [this](bool on) {
+        setEnabled(!on);
+        if (!on)
+            focusBarcode();
+    });
+    m_foundSound = new SoundPlayer(m_folder.sndOn(), this);
+    m_notFoundSound = new SoundPlayer(m_folder.sndOff(), this);
+
+    m_focusTimer = makeTimer(this, 100, true);
+    m_blinkTimer = makeTimer(this, 100, false);
+    m_updateTimer = makeTimer(this, 60000, false);
+    m_clockTimer = makeTimer(this, 1000, false);
     connect(m_focusTimer, &QTimer::timeout, this, &SalesWindow::focusBarcode);
     connect(m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinkRed = !m_blinkRed;
-        m_srvadi->setStyleSheet(m_blinkRed ? QStringLiteral("QLineEdit{background:rgb(255,0,0);}") : QString());
+        barcodeBox()->setStyleSheet(m_blinkRed ? QStringLiteral("QLineEdit{background:rgb(255,0,0);}") : QString());
     });
-    connect(m_updateTimer, &QTimer::timeout, this, [this] {
-        m_updateTimer->stop();
-        guncellemeyap();
-        m_updateTimer->start();
-    });
-    connect(m_registerTimer, &QTimer::timeout, this, &SalesWindow::connectRegister);
-    connect(m_unlockTimer, &QTimer::timeout, this, [this] { setEnabled(true); });
+    connect(m_updateTimer, &QTimer::timeout, this, &SalesWindow::runExchange);
     auto tick = [this] {
         const QDateTime now = Clock::now();
         m_status[0]->setText(Clock::shortDate(now.date()));
@@ -156,19 +141,20 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     tick();
 
     // Opening, in order; a step that fails leaves the designed values.
-    eslesme = 0;
     Programs::start(m_folder.file(QStringLiteral("vpn/varira.exe")));
     m_tabs->setCurrentIndex(0);
-    stokcariacik = false;
-    satisekraniacik = true;
-    olcuyukle();
-    oku();
-    guncellemeyap();
+    ++openWindows;
+    restoreColumnWidths();
+    loadSettings();
+    // A save that a crash interrupted is finished or taken back first.
+    QString repairError;
+    if (!Checkout(m_folder, m_registerName).repairInterruptedSave(&repairError))
+        mesajgoster(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    runExchange();
 
     qApp->installEventFilter(this);
     m_focusTimer->start();
     m_updateTimer->start();
-    m_registerTimer->start();
     m_clockTimer->start();
 }
 
@@ -177,78 +163,14 @@ SalesWindow::~SalesWindow()
     qApp->removeEventFilter(this);
 }
 
-void SalesWindow::buildHeader(QWidget* central)
+bool SalesWindow::isOpen()
 {
-    auto* bar = new QFrame(central);
-    bar->setObjectName(QStringLiteral("ustpanel"));
-    bar->setStyleSheet(QStringLiteral("#ustpanel{background:#1f3b57; border-radius:6px;}"
-                                      "#ustpanel QLabel{color:white;}"));
-    auto* grid = new QGridLayout(bar);
-    grid->setContentsMargins(12, 8, 12, 8);
-    grid->setHorizontalSpacing(10);
+    return openWindows > 0;
+}
 
-    m_baslik = new QLabel(QStringLiteral("KASAPRO"), bar);
-    m_baslik->setObjectName(QStringLiteral("baslik1"));
-    QFont tf = m_baslik->font();
-    tf.setPointSize(18);
-    tf.setBold(true);
-    m_baslik->setFont(tf);
-
-    m_kasaisim = new QLabel(QStringLiteral("KASA:"), bar);
-    m_kasaisim->setObjectName(QStringLiteral("kasaisim"));
-    QFont kf = m_kasaisim->font();
-    kf.setPointSize(14);
-    kf.setBold(true);
-    m_kasaisim->setFont(kf);
-
-    auto* barkodLabel = new QLabel(QStringLiteral("BARKOD:"), bar);
-    barkodLabel->setFont(kf);
-    m_srvadi = new QLineEdit(bar);
-    m_srvadi->setObjectName(QStringLiteral("srvadi"));
-    QFont bf = m_srvadi->font();
-    bf.setPointSize(20);
-    bf.setBold(true);
-    m_srvadi->setFont(bf);
-    m_srvadi->setMinimumWidth(380);
-    m_srvadi->setMinimumHeight(44);
-    connect(m_srvadi, &QLineEdit::textChanged, this, [this] { baryok(false); });
-
-    auto smallBox = [bar, &kf](const QString& name) {
-        auto* e = new QLineEdit(bar);
-        e->setObjectName(name);
-        e->setFont(kf);
-        e->setMaximumWidth(200);
-        e->setFocusPolicy(Qt::ClickFocus);
-        return e;
-    };
-    m_fisno = smallBox(QStringLiteral("fisno"));
-    m_fisno->setMaximumWidth(110);
-    m_ftno = smallBox(QStringLiteral("ftno"));
-    auto* fisLabel = new QLabel(QStringLiteral("FİŞ NO:"), bar);
-    auto* ftLabel = new QLabel(QStringLiteral("FATURA NO:"), bar);
-    fisLabel->setFont(kf);
-    ftLabel->setFont(kf);
-
-    auto* connectButton = new QPushButton(QStringLiteral("Yazar Kasaya Bağlan (Ctrl+X)"), bar);
-    connectButton->setObjectName(QStringLiteral("kasabaglan"));
-    connectButton->setFocusPolicy(Qt::NoFocus);
-    connect(connectButton, &QPushButton::clicked, this, &SalesWindow::connectRegister);
-    auto* lastReceipt = new QPushButton(QStringLiteral("Yazarkasa Son Fişi Yazdır"), bar);
-    lastReceipt->setObjectName(QStringLiteral("sonfis"));
-    lastReceipt->setFocusPolicy(Qt::NoFocus);
-
-    grid->addWidget(m_baslik, 0, 0, 1, 3);
-    grid->addWidget(connectButton, 0, 4);
-    grid->addWidget(lastReceipt, 0, 5);
-    grid->addWidget(m_kasaisim, 0, 6, Qt::AlignRight);
-    grid->addWidget(barkodLabel, 1, 0);
-    grid->addWidget(m_srvadi, 1, 1, 1, 2);
-    grid->addWidget(fisLabel, 1, 3, Qt::AlignRight);
-    grid->addWidget(m_fisno, 1, 4);
-    grid->addWidget(ftLabel, 1, 5, Qt::AlignRight);
-    grid->addWidget(m_ftno, 1, 6);
-    grid->setColumnStretch(2, 1);
-    central->layout()->addWidget(bar);
+QLineEdit* SalesWindow::barcodeBox() const
+{
+    return m_header->barcodeBox();
 }
 
 SaleTab* SalesWindow::activeSale() const
@@ -256,7 +178,12 @@ SaleTab* SalesWindow::activeSale() const
     return sale(m_tabs->currentIndex());
 }
 
-void SalesWindow::oku()
+bool SalesWindow::saleOpen() const
+{
+    return !m_sales[0]->isEmpty() || !m_sales[1]->isEmpty() || m_searchWindowOpen;
+}
+
+void SalesWindow::loadSettings()
 {
     m_store.read(m_settings, {QStringLiteral("ses"), QStringLiteral("yazici"), QStringLiteral("per"),
                               QStringLiteral("liste"), QStringLiteral("stok")});
@@ -265,7 +192,7 @@ void SalesWindow::oku()
     if (look.fullScreen)
         setWindowFlag(Qt::FramelessWindowHint, true);
     if (look.selection)
-        listesecimrenk = fromNumber(*look.selection);
+        m_selectionColour = fromNumber(*look.selection);
     ListLook list;
     list.font = QFont(look.font.name, look.font.size);
     list.font.setBold(look.font.bold);
@@ -273,32 +200,33 @@ void SalesWindow::oku()
         list.text = fromNumber(*look.textColor);
     if (look.background)
         list.background = fromNumber(*look.background);
-    list.selection = listesecimrenk;
+    list.selection = m_selectionColour;
     m_pages[0]->applyLook(list);
     m_pages[1]->applyLook(list);
     if (look.title)
-        m_baslik->setText(*look.title);
+        m_header->setTitle(*look.title);
 
-    m_store.read(m_receipt); // fisoku
-    paramoku();
-    faturanoayarla(false);
+    m_store.read(m_receipt);
+    loadParams();
+    showInvoiceNumber();
 }
 
-void SalesWindow::paramoku()
+void SalesWindow::loadParams()
 {
     ParamSettings p;
     m_store.read(p);
     m_params = p;
-    kasaadi = p.kasa;
-    m_kasaisim->setText(QStringLiteral("KASA:") + kasaadi);
+    m_registerName = p.kasa;
+    m_header->setRegisterName(m_registerName);
+    m_exchange->setFolders(m_registerName, p.tkmgen, p.tkmposfis);
     if (const auto grid = truthValue(p.listegrid)) {
         fields(0).list->setShowGrid(*grid);
         fields(1).list->setShowGrid(*grid);
     }
-    m_fisno->setText(openingReceiptNumber(p, Clock::today()));
+    m_header->receiptNumberBox()->setText(openingReceiptNumber(p, Clock::today()));
 }
 
-void SalesWindow::olcuyukle()
+void SalesWindow::restoreColumnWidths()
 {
     WorkstationSettings s;
     m_store.read(s, {QStringLiteral("olcu")});
@@ -307,7 +235,7 @@ void SalesWindow::olcuyukle()
         page->setColumnWidthsTwips(widths);
 }
 
-void SalesWindow::olcukaydet()
+void SalesWindow::storeColumnWidths()
 {
     WorkstationSettings s;
     s.olcu = columnWidthsText(m_pages[0]->columnWidthsTwips());
@@ -328,8 +256,8 @@ void SalesWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    olcukaydet();
-    satisekraniacik = false;
+    storeColumnWidths();
+    --openWindows;
     event->accept();
 }
 
@@ -344,21 +272,20 @@ bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     if (type != QEvent::KeyPress) {
-        if (watched == m_srvadi)
-            baryok(false); // a click in the box stops the blinking
+        if (watched == barcodeBox())
+            stopBlinking(); // a click in the box stops the blinking
         return false;
     }
 
     auto* key = static_cast<QKeyEvent*>(event);
     KeyContext context;
-    context.paymentMode = m_odemepaneliacik == 1;
     context.tab = m_tabs->currentIndex();
-    context.deleteMode = m_silmemodu == 1;
+    context.deleteMode = m_deleteMode;
     if (const auto command = routeKey(key->key(), key->modifiers(), context)) {
         runCommand(*command);
         return true;
     }
-    if (watched == m_srvadi)
+    if (watched == barcodeBox())
         return handleBarcodeKey(key);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return handlePaymentEnter(watched) || handleCustomerEnter(watched);
@@ -367,15 +294,15 @@ bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool SalesWindow::handleBarcodeKey(QKeyEvent* key)
 {
-    baryok(false);
+    stopBlinking();
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!m_srvadi->text().isEmpty() && m_silmemodu == 0)
-            stokekle();
+        if (!barcodeBox()->text().isEmpty() && !m_deleteMode)
+            enterBarcode();
         return true;
     case Qt::Key_Delete:
-        if (m_silmemodu == 0)
+        if (!m_deleteMode)
             armDeleteMode();
         return false;
     default:
@@ -418,17 +345,15 @@ void SalesWindow::runCommand(SalesCommand command)
 {
     switch (command) {
     case SalesCommand::FocusBarcode: focusBarcode(); break;
-    case SalesCommand::StockSearch: stockSearch(); break;
-    case SalesCommand::ReceiptSave: receiptSave(); break;
-    case SalesCommand::Quantity: quantityDialog(); break;
-    case SalesCommand::InvoicePrint: invoicePrint(); break;
-    case SalesCommand::CustomerWindow: customerWindow(); break;
-    case SalesCommand::InvoiceSave: invoiceSave(); break;
-    case SalesCommand::CashShare: cashShare(); break;
-    case SalesCommand::CardShare: cardShare(); break;
-    case SalesCommand::CashHandedOver: cashHandedOver(); break;
-    case SalesCommand::ReturnInvoicePrint: returnInvoicePrint(); break;
-    case SalesCommand::ReturnSave: returnSave(); break;
+    case SalesCommand::ReceiptSave: saveSale(true); break;
+    case SalesCommand::Quantity: editQuantity(); break;
+    case SalesCommand::InvoicePrint: checkInvoiceCustomer(); break;
+    case SalesCommand::InvoiceSave: saveSale(false); break;
+    case SalesCommand::CashShare: fillCashShare(); break;
+    case SalesCommand::CardShare: fillCardShare(); break;
+    case SalesCommand::CashHandedOver: enterCashHandedOver(); break;
+    case SalesCommand::ReturnInvoicePrint: checkReturnInvoiceCustomer(); break;
+    case SalesCommand::ReturnSave: saveReturn(); break;
     case SalesCommand::SelectUp:
     case SalesCommand::SelectDown:
         if (SaleTab* s = activeSale())
@@ -438,33 +363,28 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::DeleteLine:
         for (SaleTab* s : m_sales)
             s->resetCash();
-        sil();
+        deleteSelectedLine();
         break;
-    case SalesCommand::ForcedReceipt: forcedReceipt(); break;
-    case SalesCommand::CashBook: cashBook(); break;
-    case SalesCommand::CopyPosFile: copyPosFile(); break;
-    case SalesCommand::Administrator: administrator(); break;
-    case SalesCommand::ConnectRegister: connectRegister(); break;
+    case SalesCommand::ForcedReceipt: printReceiptNow(); break;
+    case SalesCommand::CopyPosFile: m_exchange->copyPosFile(); break;
+    case SalesCommand::Administrator: openDailyTotals(); break;
     default:
-        break; // the register payment panel's keys
+        break; // commands of windows the till does not have yet
     }
 }
 
-void SalesWindow::stokekle()
+void SalesWindow::enterBarcode()
 {
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
+    SaleTab* s = activeSale();
     if (!s)
         return;
     s->resetCash();
-    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_params.fytno).enterBarcode(*s, m_srvadi->text());
-    afterEntry(outcome);
+    afterEntry(ProductLookup(m_folder.urunDbs(), m_params.fytno).enterBarcode(*s, barcodeBox()->text()));
 }
 
-void SalesWindow::stokkartekle(const QString& stockCode)
+void SalesWindow::enterStockCode(const QString& stockCode)
 {
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
+    SaleTab* s = activeSale();
     if (!s)
         return;
     const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_params.fytno).enterStockCode(*s, stockCode);
@@ -477,12 +397,12 @@ void SalesWindow::afterEntry(const EntryOutcome& outcome)
 {
     // The sale shows its own changes; the box is emptied for the next scan.
     if (outcome.found && isOn(m_settings.bulses))
-        calseson();
-    m_srvadi->clear();
+        m_foundSound->play();
+    barcodeBox()->clear();
     if (outcome.kind == EntryOutcome::NotFound || outcome.kind == EntryOutcome::Failed) {
         if (isOn(m_settings.bulmases))
-            calsesoff();
-        baryok(true);
+            m_notFoundSound->play();
+        startBlinking();
     }
     focusBarcode();
 }
@@ -492,20 +412,21 @@ bool SalesWindow::isBlinking() const
     return m_blinkTimer->isActive();
 }
 
-void SalesWindow::baryok(bool blink)
+void SalesWindow::startBlinking()
 {
-    if (m_silmemodu == 1)
+    if (m_deleteMode)
         return;
-    if (blink) {
-        m_blinkRed = false;
-        m_blinkTimer->start();
-        return;
-    }
-    if (!m_blinkTimer->isActive())
+    m_blinkRed = false;
+    m_blinkTimer->start();
+}
+
+void SalesWindow::stopBlinking()
+{
+    if (m_deleteMode || !m_blinkTimer->isActive())
         return;
     m_blinkTimer->stop();
     m_blinkRed = false;
-    m_srvadi->setStyleSheet(QString());
+    barcodeBox()->setStyleSheet(QString());
 }
 
 void SalesWindow::armDeleteMode()
@@ -513,40 +434,38 @@ void SalesWindow::armDeleteMode()
     SaleTab* s = activeSale();
     if (!s || s->isEmpty())
         return;
-    baryok(false);
-    m_srvadi->setStyleSheet(QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}"));
-    m_silmemodu = 1;
+    stopBlinking();
+    barcodeBox()->setStyleSheet(QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}"));
+    m_deleteMode = true;
 }
 
 void SalesWindow::leaveDeleteMode()
 {
-    m_srvadi->setStyleSheet(QString());
-    m_silmemodu = 0;
+    barcodeBox()->setStyleSheet(QString());
+    m_deleteMode = false;
 }
 
-void SalesWindow::sil()
+void SalesWindow::deleteSelectedLine()
 {
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
+    SaleTab* s = activeSale();
     if (s && !s->isEmpty()
         && mesajgoster(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"), MsgTitle::Dikkat, MsgIcon::Warning,
                        MsgButtons::YesNo)) {
         if (s->removeSelected())
-            m_srvadi->clear();
+            barcodeBox()->clear();
     }
     leaveDeleteMode();
 }
 
-void SalesWindow::quantityDialog()
+void SalesWindow::editQuantity()
 {
     SaleTab* s = activeSale();
     if (!s || s->isEmpty() || s->selected() < 0)
         return;
     QuantityDialog dialog(s->cell(s->selected(), ColMiktar), this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (dialog.exec() == QDialog::Accepted)
         s->setQuantity(dialog.quantity());
-    }
-    m_srvadi->clear();
+    barcodeBox()->clear();
     focusBarcode();
 }
 
@@ -555,7 +474,7 @@ void SalesWindow::focusBarcode()
     // After a modal dialog the window may not have been activated again yet.
     if (!isActiveWindow() && isVisible() && !QApplication::activeModalWidget())
         activateWindow();
-    m_srvadi->setFocus();
+    barcodeBox()->setFocus();
 }
 
 void SalesWindow::selectAllIn(QLineEdit* box)
@@ -564,7 +483,7 @@ void SalesWindow::selectAllIn(QLineEdit* box)
     selectAllText(box);
 }
 
-void SalesWindow::cashShare()
+void SalesWindow::fillCashShare()
 {
     const int index = m_tabs->currentIndex();
     if (SaleTab* s = sale(index)) {
@@ -573,7 +492,7 @@ void SalesWindow::cashShare()
     }
 }
 
-void SalesWindow::cardShare()
+void SalesWindow::fillCardShare()
 {
     const int index = m_tabs->currentIndex();
     if (SaleTab* s = sale(index)) {
@@ -582,7 +501,7 @@ void SalesWindow::cardShare()
     }
 }
 
-void SalesWindow::cashHandedOver()
+void SalesWindow::enterCashHandedOver()
 {
     const int index = m_tabs->currentIndex();
     if (sale(index))
@@ -591,18 +510,15 @@ void SalesWindow::cashHandedOver()
 
 void SalesWindow::clearCustomer()
 {
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
-    if (!s)
-        return;
-    s->setCustomer(SaleCustomer{}); // the new e-document box keeps its state
-    faturanoayarla(false);
+    if (SaleTab* s = activeSale()) {
+        s->setCustomer(SaleCustomer{}); // the new e-document box keeps its state
+        showInvoiceNumber();
+    }
 }
 
-void SalesWindow::newEdocCustomer(bool ticked)
+void SalesWindow::setNewEdocCustomer(bool ticked)
 {
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
+    SaleTab* s = activeSale();
     if (!s)
         return;
     // Ticked: a new customer for an electronic document, under the code of the settings.
@@ -612,10 +528,10 @@ void SalesWindow::newEdocCustomer(bool ticked)
         customer.tag = QStringLiteral("3");
     }
     s->setCustomer(customer);
-    faturanoayarla(false);
+    showInvoiceNumber();
 }
 
-void SalesWindow::invoicePrint()
+void SalesWindow::checkInvoiceCustomer()
 {
     SaleTab* s = activeSale();
     if (!s || s->isEmpty())
@@ -634,7 +550,7 @@ void SalesWindow::invoicePrint()
     menu.exec(QCursor::pos());
 }
 
-void SalesWindow::returnInvoicePrint()
+void SalesWindow::checkReturnInvoiceCustomer()
 {
     SaleTab* s = activeSale();
     if (!s || s->isEmpty())
@@ -646,93 +562,7 @@ void SalesWindow::returnInvoicePrint()
     }
 }
 
-void SalesWindow::playSound(QSoundEffect*& effect, const QString& file)
-{
-    // Without an audio device a sound would report ready and never end.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    if (!effect) {
-        effect = new QSoundEffect(this);
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    effect->play();
-}
-
-void SalesWindow::calseson()
-{
-    playSound(m_soundOn, m_folder.sndOn());
-}
-
-void SalesWindow::calsesoff()
-{
-    playSound(m_soundOff, m_folder.sndOff());
-}
-
-void SalesWindow::receiptSave()
-{
-    saveSale(true);
-}
-
-void SalesWindow::invoiceSave()
-{
-    saveSale(false);
-}
-
-void SalesWindow::saveSale(bool receipt)
-{
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
-    if (!s || s->isEmpty())
-        return;
-    RecordShared& shared = recordShared();
-    // A sale: cash or card, and no choice left over from an earlier dialog.
-    shared.odemetipi.clear();
-    shared.iademodu = QStringLiteral("0");
-    shared.fistutari = Num::parseOr(s->gentop, 0);
-    m_fismodu = receipt;
-    okcfisdosyakaydet();
-    if (receipt && eslesme == 1)
-        return; // the register takes the payment
-    RecordTypeDialog dialog(m_folder.haraketDir(), this);
-    dialog.exec();
-    if (shared.kayitonay && shared.odemetipi != QLatin1String("iade")) {
-        if (!faturakaydet1())
-            dialog.undoTotal();
-        else if (receipt)
-            okcfisodemetipikaydet();
-    } else if (shared.kayitonay) {
-        fissifirlaliste(index);
-    }
-    m_fismodu = false;
-    focusBarcode();
-}
-
-void SalesWindow::returnSave()
-{
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
-    if (!s || s->isEmpty())
-        return;
-    RecordShared& shared = recordShared();
-    shared.iademodu = QStringLiteral("1");
-    shared.odemetipi.clear();
-    shared.fistutari = Num::parseOr(s->gentop, 0);
-    const QString giderp = Ini::readKey(QStringLiteral("kopru"), QStringLiteral("giderp"), m_folder.kopruSettingIni());
-    if (giderp == QLatin1String("1") && eslesme == 1)
-        return; // the register takes the return
-    RecordTypeDialog dialog(m_folder.haraketDir(), this);
-    dialog.exec();
-    if (shared.kayitonay && shared.odemetipi == QLatin1String("iade")) {
-        // A confirmed return leaves its record before the sale is cleared.
-        if (writeBlock(true))
-            fissifirlaliste(index);
-        else
-            dialog.undoTotal();
-    }
-    focusBarcode();
-}
-
-void SalesWindow::administrator()
+void SalesWindow::openDailyTotals()
 {
     if (AdminLoginDialog::run(m_folder, this)) {
         DailyTotalsWindow totals(m_folder, this);
@@ -741,119 +571,105 @@ void SalesWindow::administrator()
     focusBarcode();
 }
 
-void SalesWindow::faturanoayarla(bool kaydet)
+void SalesWindow::showInvoiceNumber()
 {
     SaleTab* s = activeSale();
-    const QString kind = s ? s->customer.tag : QString();
-    if (kaydet) {
-        m_invoice.store(m_store, kind);
-        return;
-    }
-    const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, kind);
+    const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer.tag : QString());
     if (!shown.error.isEmpty())
         duzmesaj(shown.error);
     else
-        m_ftno->setText(shown.number);
+        m_header->invoiceNumberBox()->setText(shown.number);
 }
 
-void SalesWindow::fisnoguncelle()
+Checkout::ReceiptJob SalesWindow::receiptJob(const SaleTab& s) const
 {
-    m_fisno->setText(Numbering::advanceReceipt(m_store, m_fisno->text(), Clock::today()));
+    const ReceiptData data{m_header->receiptNumberBox()->text(), Clock::now(), s.lines(), s.sttop, s.kdvtop, s.gentop,
+                           s.para, s.prust, m_status[3]->property("kod").toString(), m_status[3]->text()};
+    return Checkout::ReceiptJob{m_settings.yazici1, m_receipt, data};
 }
 
-void SalesWindow::fissifirlaliste(int index)
+Checkout::Request SalesWindow::checkoutRequest(const SaleTab& s) const
 {
-    SaleTab* s = sale(index);
-    if (!s)
-        return;
-    fisnoguncelle();
-    m_fismodu = false;
-    s->clear(m_settings.carikod, m_settings.cari);
+    Checkout::Request request;
+    request.sale = MovementFile::fromSaleTab(s, m_header->receiptNumberBox()->text(),
+                                             m_header->invoiceNumberBox()->text(), Clock::now());
+    request.amount = Num::parseOr(s.gentop, 0);
+    return request;
 }
 
-bool SalesWindow::writeBlock(bool asReturn)
+bool SalesWindow::reportCheckout(const Checkout::Result& result)
 {
-    SaleTab* s = activeSale();
-    if (!s)
+    if (!result.recorded) {
+        mesajgoster(result.error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return false;
-    const QString error = MovementFile::record(
-        m_folder.haraketDir(), kasaadi, MovementFile::fromSaleTab(*s, m_fisno->text(), m_ftno->text(), Clock::now()),
-        asReturn);
-    if (error.isEmpty())
-        return true;
-    // Nothing was written; the sale stays on the screen to be saved again.
-    mesajgoster((asReturn ? QStringLiteral("İade kaydedilemedi: ") : QStringLiteral("Satış kaydedilemedi: ")) + error
-                    + QStringLiteral("\nSatış ekranda duruyor, tekrar kaydedebilirsiniz..."),
-                MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
-    return false;
-}
-
-bool SalesWindow::faturakaydet1()
-{
-    const int index = m_tabs->currentIndex();
-    SaleTab* s = sale(index);
-    if (!s || !writeBlock(false))
-        return false;
-    if (m_fismodu)
-        fisyaz();
-    if (m_fismodu)
-        posfishazirla1();
-    fisnoguncelle();
-    m_fismodu = false;
-    s->clear(m_settings.carikod, m_settings.cari);
-    faturanoayarla(true);
-    s->setCustomer(SaleCustomer{});
-    fields(index).check->setChecked(false);
-    faturanoayarla(false);
-    haraketdosyasikopyala();
+    }
+    for (const QString& warning : result.warnings)
+        mesajgoster(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    m_header->receiptNumberBox()->setText(result.nextReceiptNumber);
     return true;
 }
 
-void SalesWindow::fisyaz()
+void SalesWindow::saveSale(bool receipt)
 {
-    if (!m_fiszorla && !isOn(m_settings.yazdirma))
+    const int index = m_tabs->currentIndex();
+    SaleTab* s = sale(index);
+    if (!s || s->isEmpty())
         return;
-    SaleTab* s = m_sales[0];
-    PrinterService* printers = printerService();
-    // yazsec: the configured printer, by its exact device name.
-    if (!printers || !printers->printerNames().contains(m_settings.yazici1)) {
-        mesajgoster(QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz..."),
-                    MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
-        return;
+    m_receiptMode = receipt;
+    const std::optional<DailyTotals::Kind> kind =
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(s->gentop, 0), this);
+    if (kind) {
+        Checkout::Request request = checkoutRequest(*s);
+        request.dailyTotal = kind;
+        request.invoice = &m_invoice;
+        if (receipt && isOn(m_settings.yazdirma))
+            request.receipt = receiptJob(*s);
+        if (receipt)
+            request.posFile = Checkout::PosFileJob{DailyTotals::choiceText(*kind), m_params.kredino};
+        const Checkout::Result result = Checkout(m_folder, m_registerName).record(request);
+        if (reportCheckout(result)) {
+            m_receiptMode = false;
+            s->clear(m_settings.carikod, m_settings.cari);
+            s->setCustomer(SaleCustomer{});
+            fields(index).check->setChecked(false);
+            showInvoiceNumber();
+            if (result.posFileWritten)
+                m_exchange->copyPosFile();
+            m_exchange->sendMovementFiles();
+        }
     }
-    std::unique_ptr<ReceiptCanvas> canvas = printers->open(m_settings.yazici1, QStringLiteral("Fiş ") + m_fisno->text());
-    if (!canvas)
-        return;
-    const ReceiptData data{m_fisno->text(), Clock::now(), s->lines(), s->sttop, s->kdvtop, s->gentop, s->para, s->prust,
-                           m_status[3]->property("kod").toString(), m_status[3]->text()};
-    printReceipt(*canvas, m_receipt, data);
-}
-
-void SalesWindow::forcedReceipt()
-{
-    m_fiszorla = true;
-    fisyaz();
-    m_fiszorla = false;
+    m_receiptMode = false;
     focusBarcode();
 }
 
-void SalesWindow::posfishazirla1()
+void SalesWindow::saveReturn()
 {
-    SaleTab* s = m_sales[0];
-    bool ok = false;
-    const QByteArray bytes = PosExport::build(s->lines(), recordShared().odemetipi, m_params.kredino, s->krd, &ok);
-    if (ok)
-        PosExport::write(m_folder.posfisDir(), kasaadi, bytes, m_params.tkmposfis);
+    SaleTab* s = activeSale();
+    if (!s || s->isEmpty())
+        return;
+    const std::optional<DailyTotals::Kind> kind =
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(s->gentop, 0), this);
+    if (kind == DailyTotals::Kind::Iade) {
+        Checkout::Request request = checkoutRequest(*s);
+        request.asReturn = true;
+        request.dailyTotal = kind;
+        if (reportCheckout(Checkout(m_folder, m_registerName).record(request)))
+            s->clear(m_settings.carikod, m_settings.cari);
+    }
+    focusBarcode();
 }
 
-void SalesWindow::copyPosFile()
+void SalesWindow::printReceiptNow()
 {
-    PosExport::copyToExport(m_folder.posfisDir(), kasaadi, m_params.tkmposfis);
+    const QString warning = Checkout::printReceipt(receiptJob(*m_sales[0]));
+    if (!warning.isEmpty())
+        mesajgoster(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    focusBarcode();
 }
 
 bool SalesWindow::exchangeBusy() const
 {
-    return m_exchange->busy() || m_sendPending;
+    return m_exchange->busy();
 }
 
 void SalesWindow::showExchangeStatus(const QString& text)
@@ -861,56 +677,7 @@ void SalesWindow::showExchangeStatus(const QString& text)
     m_exchangeLabel->setText(text);
 }
 
-void SalesWindow::guncellemeyap()
+void SalesWindow::runExchange()
 {
-    const QString shared = m_params.tkmgen;
-    const QString kasa = kasaadi;
-    if (m_exchange->busy())
-        return; // the next run of the timer tries again
-    m_exchange->run<bool>([shared, kasa] { return Exchange::updateRequested(shared, kasa); }, [this](bool requested) {
-        // The stores are replaced only while no sale is in progress.
-        if (!requested || !m_sales[0]->isEmpty() || !m_sales[1]->isEmpty() || stokcariacik) {
-            haraketdosyasikopyala();
-            return;
-        }
-        showExchangeStatus(QStringLiteral("Stok Güncellemesi Yapılıyor..."));
-        setEnabled(false);
-        const QString dir = m_folder.dir(), shared = m_params.tkmgen, kasa = kasaadi;
-        m_exchange->run<bool>([dir, shared, kasa] { return Exchange::takeNewStores(dir, shared, kasa); },
-                              [this](bool) {
-                                  showExchangeStatus(QString());
-                                  haraketdosyasikopyala();
-                                  setEnabled(true);
-                                  focusBarcode();
-                              });
-    });
+    m_exchange->update();
 }
-
-void SalesWindow::haraketdosyasikopyala()
-{
-    if (m_exchange->busy()) {
-        m_sendPending = true; // sent when the copies under way are done
-        return;
-    }
-    m_sendPending = false;
-    if (!m_sales[0]->isEmpty() || !m_sales[1]->isEmpty() || stokcariacik)
-        return;
-    showExchangeStatus(QStringLiteral("Satışlar Gönderiliyor..."));
-    const QString haraket = m_folder.haraketDir(), shared = m_params.tkmgen, kasa = kasaadi;
-    const QDate today = Clock::today();
-    m_exchange->run<QStringList>(
-        [haraket, shared, kasa, today] { return Exchange::sendMovementFiles(haraket, shared, kasa, today); },
-        [this](const QStringList&) {
-            showExchangeStatus(QString());
-            if (m_sendPending)
-                haraketdosyasikopyala();
-        });
-}
-
-// Commands whose windows are not built yet do nothing visible.
-void SalesWindow::customerWindow() {}
-void SalesWindow::stockSearch() {}
-void SalesWindow::cashBook() {}
-void SalesWindow::connectRegister() {}
-void SalesWindow::okcfisdosyakaydet() {}
-void SalesWindow::okcfisodemetipikaydet() {}

@@ -231,10 +231,10 @@ private slots:
         // Ctrl+1 and the keypad's 1 copy the last file again.
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         key(t.window, Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
+        QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected); // copied beside the window
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         key(t.window, Qt::Key_1, Qt::KeypadModifier);
-        QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
+        QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
         // An invoice save (F11) writes no export.
         QFile::remove(t.folder().posfisDir() + QStringLiteral("/001"));
         scan(t.window, QStringLiteral("8690000000017"));
@@ -273,11 +273,11 @@ private slots:
         Ini::writeKey(QStringLiteral("KASALAR"), QStringLiteral("001"), QStringLiteral("1"), tkmkon);
         LocalDb(ProgramFolder(m_shared.path()).urunDbs())
             .run(QStringLiteral("Update kasa set brfiyat = 12 Where stkod = 'EKM001'"));
-        QMetaObject::invokeMethod(t.window, "guncellemeyap");
+        QMetaObject::invokeMethod(t.window, "runExchange");
         QTRY_VERIFY(!t.window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("1"));
         save(t.window, Qt::Key_F2);
-        QMetaObject::invokeMethod(t.window, "guncellemeyap");
+        QMetaObject::invokeMethod(t.window, "runExchange");
         QTRY_VERIFY(!t.window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("0"));
         scan(t.window, QStringLiteral("8690000000017"));

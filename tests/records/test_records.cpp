@@ -103,7 +103,9 @@ private slots:
         QFETCH(QString, stored);
         QTemporaryDir dir;
         const SettingsStore store{ProgramFolder(dir.path())};
-        QCOMPARE(Numbering::advanceReceipt(store, shown, QDate(2026, 12, 11)), next);
+        QString shownNext;
+        QVERIFY(Numbering::advanceReceipt(store, shown, QDate(2026, 12, 11), &shownNext));
+        QCOMPARE(shownNext, next);
         QCOMPARE(store.param(QStringLiteral("fisnolari")), stored);
         QCOMPARE(store.param(QStringLiteral("fisnolaritarih")), QStringLiteral("11.12.2026"));
     }

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(text("fisno"), QStringLiteral("0042"));
         QCOMPARE(text("ftno"), QStringLiteral("A000000002"));
         QCOMPARE(text("krd1"), QStringLiteral("0,00"));
-        QVERIFY(!m_window->fismodu());
+        QVERIFY(!m_window->receiptMode());
     }
 
     void twoSavesAndMidnight()
@@ -182,9 +182,9 @@ private slots:
         QVERIFY(QDir(folder().haraketDir()).removeRecursively());
         pressInModal(QStringLiteral("fiskaydettipiform"), Qt::Key_F2);
         key(Qt::Key_F2);
-        QCOMPARE(m_asked.size(), 2);
+        // One message: the save stopped before anything was written.
+        QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.at(0).startsWith(QStringLiteral("Günlük toplam kaydedilemedi")));
-        QVERIFY(m_asked.at(1).startsWith(QStringLiteral("Satış kaydedilemedi")));
         QCOMPARE(m_window->sale(0)->rowCount(), 1);
         QCOMPARE(text("fisno"), QStringLiteral("0041"));
         QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("41"));

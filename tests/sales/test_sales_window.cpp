@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(reduced->headerData(10, Qt::Horizontal).toString(), QStringLiteral("TOPLAM TUTAR"));
         // The stored widths apply to all three lists.
         QCOMPARE(m_window->findChild<QTableView*>(QStringLiteral("l13"))->columnWidth(0), 1411 / 15);
-        QVERIFY(satisekraniacik);
+        QVERIFY(SalesWindow::isOpen());
     }
 
     void scanAndMerge()
@@ -187,16 +187,16 @@ private slots:
         m_window->sale(0)->setSelected(1);
 
         key(Qt::Key_Delete);
-        QCOMPARE(m_window->silmemodu(), 1);
+        QVERIFY(m_window->deleteMode());
         key(Qt::Key_Escape);
-        QCOMPARE(m_window->silmemodu(), 0);
+        QVERIFY(!m_window->deleteMode());
         QCOMPARE(m_window->sale(0)->rowCount(), 3);
 
         key(Qt::Key_Delete);
         m_answers = {false};
         key(Qt::Key_Delete);
         QCOMPARE(m_asked.last(), QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"));
-        QCOMPARE(m_window->silmemodu(), 0);
+        QVERIFY(!m_window->deleteMode());
         QCOMPARE(m_window->sale(0)->rowCount(), 3);
 
         key(Qt::Key_Delete);
@@ -207,13 +207,13 @@ private slots:
         QCOMPARE(cell(1, ColSiraNo), QStringLiteral("2"));
         QCOMPARE(m_window->sale(0)->selected(), 1);
         QCOMPARE(text("gentop1"), QStringLiteral("42,75"));
-        QCOMPARE(m_window->silmemodu(), 0);
+        QVERIFY(!m_window->deleteMode());
     }
 
     void deleteOnEmptySaleDoesNotArm()
     {
         key(Qt::Key_Delete);
-        QCOMPARE(m_window->silmemodu(), 0);
+        QVERIFY(!m_window->deleteMode());
     }
 
     void arrowsAndTyping()
@@ -287,7 +287,7 @@ private slots:
         m_answers = {true};
         QVERIFY(m_window->close());
         QTRY_VERIFY(!m_window);
-        QVERIFY(!satisekraniacik);
+        QVERIFY(!SalesWindow::isOpen());
         WorkstationSettings s;
         SettingsStore(ProgramFolder(m_dir->path())).read(s, {QStringLiteral("olcu")});
         QVERIFY(s.olcu.startsWith(QStringLiteral("-1410-2535-3525-6000-")));

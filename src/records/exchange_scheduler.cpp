@@ -1,0 +1,106 @@
+#include "records/exchange_scheduler.h"
+
+#include "records/exchange.h"
+#include "records/exchange_runner.h"
+#include "records/pos_export.h"
+#include "shell/clock.h"
+
+ExchangeScheduler::ExchangeScheduler(ProgramFolder folder, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_runner(new ExchangeRunner(this))
+{
+}
+
+void ExchangeScheduler::setFolders(const QString& registerName, const QString& sharedDir, const QString& exportDir)
+{
+    m_registerName = registerName;
+    m_sharedDir = sharedDir;
+    m_exportDir = exportDir;
+}
+
+void ExchangeScheduler::setSaleOpenCheck(std::function<bool()> saleOpen)
+{
+    m_saleOpen = std::move(saleOpen);
+}
+
+bool ExchangeScheduler::busy() const
+{
+    return m_runner->busy() || m_sendPending;
+}
+
+void ExchangeScheduler::update()
+{
+    if (m_runner->abandonIfStuck(m_stuckAfterMs)) {
+        m_sendPending = false;
+        emit statusChanged(QString());
+    }
+    if (m_runner->busy())
+        return; // the next run of the timer tries again
+    const QString shared = m_sharedDir, name = m_registerName;
+    m_runner->run<bool>([shared, name] { return Exchange::updateRequested(shared, name); }, [this](bool requested) {
+        if (requested && !(m_saleOpen && m_saleOpen()))
+            fetchStores();
+        else
+            sendMovementFiles();
+    });
+}
+
+void ExchangeScheduler::fetchStores()
+{
+    emit statusChanged(QStringLiteral("Stok Güncellemesi Yapılıyor..."));
+    const QString dir = m_folder.dir(), shared = m_sharedDir;
+    m_runner->run<bool>([dir, shared] { return Exchange::fetchNewStores(dir, shared); }, [this](bool fetched) {
+        m_fetched = fetched;
+        emit statusChanged(QString());
+        trySwap();
+        sendMovementFiles();
+    });
+}
+
+void ExchangeScheduler::trySwap()
+{
+    if (!m_fetched || (m_saleOpen && m_saleOpen()))
+        return;
+    emit swapping(true);
+    const bool swapped = Exchange::swapInNewStores(m_folder.dir());
+    emit swapping(false);
+    m_fetched = false;
+    if (!swapped)
+        return; // the request stands and the next run fetches again
+    const QString shared = m_sharedDir, name = m_registerName;
+    m_runner->run<bool>([shared, name] { return Exchange::confirmNewStores(shared, name); },
+                        [this](bool) { jobDone(); });
+}
+
+void ExchangeScheduler::sendMovementFiles()
+{
+    trySwap();
+    if (m_runner->busy()) {
+        m_sendPending = true; // sent when the copies under way are done
+        return;
+    }
+    m_sendPending = false;
+    if (m_saleOpen && m_saleOpen())
+        return;
+    emit statusChanged(QStringLiteral("Satışlar Gönderiliyor..."));
+    const QString haraket = m_folder.haraketDir(), shared = m_sharedDir, name = m_registerName;
+    const QDate today = Clock::today();
+    m_runner->run<QStringList>(
+        [haraket, shared, name, today] { return Exchange::sendMovementFiles(haraket, shared, name, today); },
+        [this](const QStringList&) {
+            emit statusChanged(QString());
+            jobDone();
+        });
+}
+
+void ExchangeScheduler::copyPosFile()
+{
+    const QString posfis = m_folder.posfisDir(), name = m_registerName, exportDir = m_exportDir;
+    m_runner->run<bool>([posfis, name, exportDir] { return PosExport::copyToExport(posfis, name, exportDir); },
+                        [this](bool) { jobDone(); });
+}
+
+void ExchangeScheduler::jobDone()
+{
+    if (m_sendPending && !m_runner->busy())
+        sendMovementFiles();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "config/program_folder.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ExchangeRunner;
+
+// The till's side of the shared-folder exchange: sends the day's movement
+// files, copies the POS file to the export folder and takes new stores
+// when the accounting side asks. Every network copy runs beside the
+// window; new stores are fetched into local files first and swapped in
+// with quick local renames at a moment no sale is open.
+class ExchangeScheduler : public QObject {
+    Q_OBJECT
+public:
+    explicit ExchangeScheduler(ProgramFolder folder, QObject* parent = nullptr);
+
+    // From param.tkm: the register name, the shared folder (tkmgen) and the
+    // export folder (tkmposfis).
+    void setFolders(const QString& registerName, const QString& sharedDir, const QString& exportDir);
+    // True while a sale is open (or a window that reads the stores): stores
+    // are not replaced and sales are not sent meanwhile.
+    void setSaleOpenCheck(std::function<bool()> saleOpen);
+    // Copies under way longer than this are abandoned and tried again later.
+    void setStuckAfter(qint64 ms) { m_stuckAfterMs = ms; }
+
+    // True while copies are under way or waiting.
+    bool busy() const;
+
+    // New stores if the accounting side asks for them, then the movement files.
+    void update();
+    // The movement files of the last days to the shared folder (and fetched
+    // stores swapped in, now that the sale may be empty).
+    void sendMovementFiles();
+    // The POS file to the export folder.
+    void copyPosFile();
+
+signals:
+    void statusChanged(const QString& text);
+    // Around the local swap of the stores: the window takes no keys meanwhile.
+    void swapping(bool on);
+
+private:
+    void fetchStores();
+    void trySwap();
+    void jobDone();
+
+    ProgramFolder m_folder;
+    ExchangeRunner* m_runner;
+    QString m_registerName, m_sharedDir, m_exportDir;
+    std::function<bool()> m_saleOpen;
+    qint64 m_stuckAfterMs = 5 * 60 * 1000;
+    bool m_sendPending = false;
+    bool m_fetched = false; // fetched stores wait beside the old ones
+};

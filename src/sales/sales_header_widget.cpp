@@ -1,0 +1,79 @@
+#include "sales/sales_header_widget.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QFont sized(QFont font, int points)
+{
+    font.setPointSize(points);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("ustpanel"));
+    setStyleSheet(QStringLiteral("#ustpanel{background:#1f3b57; border-radius:6px;}"
+                                 "#ustpanel QLabel{color:white;}"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 8, 12, 8);
+    grid->setHorizontalSpacing(10);
+
+    m_baslik = new QLabel(QStringLiteral("KASAPRO"), this);
+    m_baslik->setObjectName(QStringLiteral("baslik1"));
+    m_baslik->setFont(sized(m_baslik->font(), 18));
+
+    const QFont captionFont = sized(font(), 14);
+    m_kasaisim = new QLabel(QStringLiteral("KASA:"), this);
+    m_kasaisim->setObjectName(QStringLiteral("kasaisim"));
+    m_kasaisim->setFont(captionFont);
+
+    m_srvadi = new QLineEdit(this);
+    m_srvadi->setObjectName(QStringLiteral("srvadi"));
+    m_srvadi->setFont(sized(m_srvadi->font(), 20));
+    m_srvadi->setMinimumWidth(380);
+    m_srvadi->setMinimumHeight(44);
+
+    auto smallBox = [this, &captionFont](const QString& name, int width) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setFont(captionFont);
+        e->setMaximumWidth(width);
+        e->setFocusPolicy(Qt::ClickFocus);
+        return e;
+    };
+    m_fisno = smallBox(QStringLiteral("fisno"), 110);
+    m_ftno = smallBox(QStringLiteral("ftno"), 200);
+
+    auto caption = [this, &captionFont](const QString& text, QLineEdit* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setFont(captionFont);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(m_baslik, 0, 0, 1, 5);
+    grid->addWidget(m_kasaisim, 0, 6, Qt::AlignRight);
+    grid->addWidget(caption(QStringLiteral("BARKOD:"), m_srvadi), 1, 0);
+    grid->addWidget(m_srvadi, 1, 1, 1, 2);
+    grid->addWidget(caption(QStringLiteral("FİŞ NO:"), m_fisno), 1, 3, Qt::AlignRight);
+    grid->addWidget(m_fisno, 1, 4);
+    grid->addWidget(caption(QStringLiteral("FATURA NO:"), m_ftno), 1, 5, Qt::AlignRight);
+    grid->addWidget(m_ftno, 1, 6);
+    grid->setColumnStretch(2, 1);
+}
+
+void SalesHeaderWidget::setTitle(const QString& title)
+{
+    m_baslik->setText(title);
+}
+
+void SalesHeaderWidget::setRegisterName(const QString& name)
+{
+    m_kasaisim->setText(QStringLiteral("KASA:") + name);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+
+// The band above the sales: the title, the register name, the barcode box
+// and the receipt and invoice numbers.
+class SalesHeaderWidget : public QFrame {
+    Q_OBJECT
+public:
+    explicit SalesHeaderWidget(QWidget* parent = nullptr);
+
+    QLineEdit* barcodeBox() const { return m_srvadi; }
+    QLineEdit* receiptNumberBox() const { return m_fisno; }
+    QLineEdit* invoiceNumberBox() const { return m_ftno; }
+
+    void setTitle(const QString& title);
+    void setRegisterName(const QString& name);
+
+private:
+    QLabel* m_baslik;
+    QLabel* m_kasaisim;
+    QLineEdit* m_srvadi;
+    QLineEdit* m_fisno;
+    QLineEdit* m_ftno;
+};
