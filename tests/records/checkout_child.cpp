@@ -1,0 +1,48 @@
+// Saves sale after sale into a program folder until it is killed; the
+// checkout test kills it at random moments and checks what it left.
+#include "config/settings_store.h"
+#include "records/checkout.h"
+#include "sales/sales_settings.h"
+#include "shell/clock.h"
+#include "shell/numbers.h"
+#include "support/sale_lines.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const ProgramFolder folder(QString::fromLocal8Bit(argv[1]));
+    const SettingsStore store(folder);
+    const Checkout checkout(folder, QStringLiteral("001"));
+    // The next start: an interrupted save is settled first.
+    if (!checkout.repairInterruptedSave())
+        return 3;
+    Numbering::InvoiceCounters invoice;
+    for (int i = 1;; ++i) {
+        ParamSettings params;
+        store.read(params);
+        invoice.show(store, QString());
+        const QString total = Num::amount(i % 97 + 0.25);
+        MovementFile::Sale sale;
+        sale.fisno = openingReceiptNumber(params, Clock::today());
+        sale.when = Clock::now();
+        sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBarkod, "8690000000277"}, {ColCinsi, "Su 1,5 L"},
+                                {ColDep, "3"}, {ColKdv, "20"}, {ColBirimFiyat, total}, {ColMiktar, "1"},
+                                {ColIndTop, "0,00"}, {ColToplamTutar, total}, {ColPlu, "5"}})};
+        sale.gentop = sale.nkit = total;
+        sale.krd = QStringLiteral("0,00");
+        Checkout::Request request;
+        request.sale = sale;
+        request.amount = Num::parseOr(total, 0);
+        request.asReturn = i % 5 == 0;
+        request.dailyTotal = request.asReturn ? DailyTotals::Kind::Iade
+                                              : (i % 2 ? DailyTotals::Kind::Nakit : DailyTotals::Kind::Kredi);
+        request.invoice = request.asReturn ? nullptr : &invoice;
+        request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
+        if (!checkout.record(request).recorded)
+            return 4;
+    }
+}

@@ -1,0 +1,237 @@
+#include "config/settings_store.h"
+#include "folder_setup.h"
+#include "records/checkout.h"
+#include "records/pos_export.h"
+#include "shell/clock.h"
+#include "shell/inifile.h"
+#include "support/sale_lines.h"
+#include "support/save_checks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QDateTime kNow(QDate(2026, 12, 11), QTime(10, 30, 5));
+
+// A one-line sale of `total` lira as the window would hand it over.
+MovementFile::Sale saleOf(const QString& fisno, const QString& total)
+{
+    MovementFile::Sale sale;
+    sale.fisno = fisno;
+    sale.when = kNow;
+    sale.ftno = QStringLiteral("A000000001");
+    sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBarkod, "8690000000277"}, {ColCinsi, "Su 1,5 L"},
+                            {ColDep, "3"}, {ColKdv, "20"}, {ColBirimFiyat, total}, {ColMiktar, "1"},
+                            {ColIndTop, "0,00"}, {ColToplamTutar, total}, {ColPlu, "5"}})};
+    sale.gentop = total;
+    sale.nkit = QStringLiteral("0,00");
+    sale.krd = total;
+    return sale;
+}
+
+} // namespace
+
+class TestCheckout : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
+    QString movementPath() const { return folder().haraketDir() + QStringLiteral("/HR111226.001"); }
+    QString totalsPath() const { return DailyTotals::path(folder().haraketDir(), kNow.date()); }
+    Checkout checkout() const { return Checkout(folder(), QStringLiteral("001")); }
+
+    Checkout::Request saleRequest(const QString& fisno, const QString& total, DailyTotals::Kind kind) const
+    {
+        Checkout::Request request;
+        request.sale = saleOf(fisno, total);
+        request.dailyTotal = kind;
+        request.amount = Num::parseOr(total, 0);
+        return request;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Clock::setSource([] { return kNow; });
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        SetupOptions options;
+        options.overwrite = true;
+        options.today = kNow.date();
+        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
+        SettingsStore(folder()).setParam(QStringLiteral("fisnolari"), QStringLiteral("41"));
+    }
+
+    void recordsTheWholeSale()
+    {
+        Numbering::InvoiceCounters invoice;
+        QCOMPARE(invoice.show(SettingsStore(folder()), QString()).number, QStringLiteral("A000000001"));
+        Checkout::Request request = saleRequest(QStringLiteral("0041"), QStringLiteral("23,00"), DailyTotals::Kind::Kredi);
+        request.invoice = &invoice;
+        request.posFile = Checkout::PosFileJob{QStringLiteral("kredi"), QStringLiteral("3")};
+
+        const Checkout::Result result = checkout().record(request);
+        QVERIFY2(result.recorded, qPrintable(result.error));
+        QVERIFY(result.warnings.isEmpty());
+        QCOMPARE(result.nextReceiptNumber, QStringLiteral("0042"));
+        QVERIFY(result.posFileWritten);
+        QCOMPARE(readAll(movementPath()), MovementFile::saleBlock(request.sale));
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Kredi), QStringLiteral("23"));
+        const SettingsStore store(folder());
+        QCOMPARE(store.param(QStringLiteral("fisnolari")), QStringLiteral("42"));
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm()), QStringLiteral("1"));
+        QVERIFY(readAll(PosExport::localPath(folder().posfisDir(), QStringLiteral("001"))).startsWith("SATIS;5;"));
+        QVERIFY(!QFile::exists(checkout().notePath()));
+        QVERIFY(checkRecords(folder()).problems.isEmpty());
+    }
+
+    void returnsAndRegisterSales()
+    {
+        // A return: its own block, the return total, the next receipt number, no invoice counter.
+        const QString counter = Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm());
+        Checkout::Request back = saleRequest(QStringLiteral("0041"), QStringLiteral("20,00"), DailyTotals::Kind::Iade);
+        back.asReturn = true;
+        QVERIFY(checkout().record(back).recorded);
+        QVERIFY(readAll(movementPath()).startsWith("01-SIA-0041-"));
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Iade), QStringLiteral("20"));
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm()), counter);
+
+        // The register took the payment: the block, and no daily total.
+        Checkout::Request paid = saleRequest(QStringLiteral("0042"), QStringLiteral("5,00"), DailyTotals::Kind::Nakit);
+        paid.dailyTotal.reset();
+        QVERIFY(checkout().record(paid).recorded);
+        QCOMPARE(readAll(movementPath()).count("01-FIS-0042-"), 1);
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Nakit), QString());
+        QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("43"));
+    }
+
+    // A save that fails before its block stands leaves every file as it was.
+    void failedSaveChangesNothing_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no haraket folder") << "haraket" << "Günlük toplam kaydedilemedi";
+        QTest::newRow("movement file unwritable") << "haraket/HR111226.001" << "Satış kaydedilemedi";
+    }
+    void failedSaveChangesNothing()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, message);
+        // An earlier sale of the day stands.
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit))
+                    .recorded);
+        const QString target = m_dir->filePath(blocker);
+        if (blocker == QLatin1String("haraket"))
+            QVERIFY(QDir(target).removeRecursively());
+        else
+            QVERIFY(QFile::remove(target) && QDir().mkpath(target)); // a folder stands in the file's place
+        const QByteArray param = readAll(folder().paramTkm());
+        const QByteArray totals = readAll(totalsPath());
+
+        Numbering::InvoiceCounters invoice;
+        invoice.show(SettingsStore(folder()), QString());
+        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("3,00"), DailyTotals::Kind::Nakit);
+        request.invoice = &invoice;
+        const Checkout::Result result = checkout().record(request);
+        QVERIFY(!result.recorded);
+        QVERIFY2(result.error.startsWith(message), qPrintable(result.error));
+        QCOMPARE(readAll(folder().paramTkm()), param);
+        QCOMPARE(readAll(totalsPath()), totals);
+        QVERIFY(!QFile::exists(checkout().notePath()));
+    }
+
+    // A save stopped by a crash is settled from its note at the next start.
+    void interruptedSaveIsSettled_data()
+    {
+        QTest::addColumn<int>("blockBytes"); // how much of the block reached the file; -1 all of it
+        QTest::addColumn<bool>("totalWritten");
+        QTest::addColumn<QString>("expectedTotal");
+        QTest::newRow("crash before the total") << 0 << false << "7,5";
+        QTest::newRow("crash after the total") << 0 << true << "7,5";
+        QTest::newRow("half the block") << 100 << true << "7,5";
+        QTest::newRow("whole block, note left") << -1 << true << "10,5";
+        QTest::newRow("whole block, total missing") << -1 << false << "10,5";
+    }
+    void interruptedSaveIsSettled()
+    {
+        QFETCH(int, blockBytes);
+        QFETCH(bool, totalWritten);
+        QFETCH(QString, expectedTotal);
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit))
+                    .recorded);
+        const QByteArray before = readAll(movementPath());
+        const QByteArray block = MovementFile::saleBlock(saleOf(QStringLiteral("0042"), QStringLiteral("3,00")));
+
+        // The state a crash leaves: the note, maybe the total, maybe part of the block.
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("hareket"), QStringLiteral("HR111226.001"), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("boy"), QString::number(before.size()), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("blok"), QString::number(block.size()), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("toplam"), DailyTotals::fileName(kNow.date()), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("tur"), QStringLiteral("nkt"), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("vardi"), QStringLiteral("1"), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("eski"), QStringLiteral("7,5"), checkout().notePath());
+        Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("yeni"), QStringLiteral("10,5"), checkout().notePath());
+        if (totalWritten)
+            DailyTotals::write(totalsPath(), DailyTotals::Kind::Nakit, 10.5);
+        QFile f(movementPath());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(blockBytes < 0 ? block : block.left(blockBytes));
+        f.close();
+
+        QString error;
+        QVERIFY2(checkout().repairInterruptedSave(&error), qPrintable(error));
+        QVERIFY(!QFile::exists(checkout().notePath()));
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Nakit), expectedTotal);
+        QCOMPARE(readAll(movementPath()), blockBytes < 0 ? before + block : before);
+        const SaveCheck check = checkRecords(folder());
+        QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
+    }
+
+    // A till killed at any moment of its saves leaves whole blocks, no
+    // number twice and totals equal to the blocks once it starts again.
+    // KASAPRO_KILLS sets how many kills (a longer run than the default).
+    void survivesKills()
+    {
+        const int kills = qEnvironmentVariableIntValue("KASAPRO_KILLS") > 0 ? qEnvironmentVariableIntValue("KASAPRO_KILLS") : 40;
+        int partialBeforeRepair = 0;
+        for (int k = 0; k < kills; ++k) {
+            QProcess child;
+            child.start(QStringLiteral(CHECKOUT_CHILD), {m_dir->path()});
+            QVERIFY(child.waitForStarted());
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit, "the child ended before it was killed");
+            if (!checkRecords(folder()).problems.isEmpty())
+                ++partialBeforeRepair;
+            QString error;
+            QVERIFY2(checkout().repairInterruptedSave(&error), qPrintable(error));
+            const SaveCheck check = checkRecords(folder());
+            QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
+            QCOMPARE(SettingsStore(folder()).param(QStringLiteral("kasa")), QStringLiteral("001"));
+        }
+        const SaveCheck check = checkRecords(folder());
+        QVERIFY(check.blocks > kills);
+        qInfo("kills %d, blocks %d, states settled from the note %d, partial blocks or totals left after the next start 0",
+              kills, check.blocks, partialBeforeRepair);
+    }
+};
+
+QTEST_MAIN(TestCheckout)
+#include "test_checkout.moc"
