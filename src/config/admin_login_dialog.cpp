@@ -1,41 +1,25 @@
 #include "config/admin_login_dialog.h"
 
 #include "config/settings_store.h"
-#include "shell/message.h"
 #include "shell/line_edit_helpers.h"
-
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QPushButton>
+#include "shell/message.h"
+#include "ui_admin_login_dialog.h"
 
 AdminLoginDialog::AdminLoginDialog(ProgramFolder folder, QWidget* parent)
-    : QDialog(parent), m_folder(std::move(folder)), m_password(SettingsStore(m_folder).adminPassword())
+    : QDialog(parent), m_ui(std::make_unique<Ui::AdminLoginDialog>()), m_password(SettingsStore(folder).adminPassword())
 {
-    setObjectName(QStringLiteral("yoneticigirissifre"));
-    setWindowTitle(QStringLiteral("Yönetici"));
-    setModal(true);
+    m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setEchoMode(QLineEdit::Password);
-    m_text->setMinimumWidth(220);
-    onEnterKey(m_text, [this] { check(); });
-    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
-    ok->setObjectName(QStringLiteral("tamam"));
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &AdminLoginDialog::check);
-
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(20, 20, 20, 20);
-    form->addRow(QStringLiteral("Şifre:"), m_text);
-    form->addRow(QString(), ok);
-    m_text->setFocus();
+    onEnterKey(m_ui->Text1, [this] { check(); });
+    connect(m_ui->tamam, &QPushButton::clicked, this, &AdminLoginDialog::check);
+    m_ui->Text1->setFocus();
 }
+
+AdminLoginDialog::~AdminLoginDialog() = default;
 
 void AdminLoginDialog::check()
 {
-    if (m_text->text() == m_password) {
+    if (m_ui->Text1->text() == m_password) {
         accept();
         return;
     }

@@ -4,7 +4,11 @@
 
 #include <QDialog>
 
-class QLineEdit;
+#include <memory>
+
+namespace Ui {
+class AdminLoginDialog;
+}
 
 // "Yönetici": the administrator password (sifre.tkm) that guards the daily
 // totals. The password is read once when the window opens.
@@ -12,6 +16,7 @@ class AdminLoginDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AdminLoginDialog(ProgramFolder folder, QWidget* parent = nullptr);
+    ~AdminLoginDialog() override;
 
     // Opens the login; true when the right password was typed.
     static bool run(const ProgramFolder& folder, QWidget* parent);
@@ -19,7 +24,6 @@ public:
 private:
     void check();
 
-    ProgramFolder m_folder;
+    std::unique_ptr<Ui::AdminLoginDialog> m_ui;
     QString m_password;
-    QLineEdit* m_text;
 };

@@ -2,11 +2,10 @@
 
 #include "config/setting_text.h"
 #include "shell/numbers.h"
+#include "ui_record_type_dialog.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -25,49 +24,25 @@ QString buttonStyle(int colourNumber)
 
 } // namespace
 
-RecordTypeDialog::RecordTypeDialog(Mode mode, double amount, QWidget* parent)
-    : QDialog(parent), m_mode(mode)
-{
-    setObjectName(QStringLiteral("fiskaydettipiform"));
-    setWindowTitle(QStringLiteral("Fis Kaydet"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+RecordTypeDialog::~RecordTypeDialog() = default;
 
-    static const char* captions[] = {"Nakit (F2)", "Kredi Kartı (F3)", "İade (F4)"};
-    static const char* names[] = {"nakit", "kredi", "iade"};
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(16);
-    font.setBold(true);
+RecordTypeDialog::RecordTypeDialog(Mode mode, double amount, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::RecordTypeDialog>()), m_mode(mode)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The amount being recorded, so the cashier sees what is settled.
+    m_ui->tutar->setText(QStringLiteral("TUTAR: ") + Num::amount(amount));
+    m_buttons[0] = m_ui->nakit;
+    m_buttons[1] = m_ui->kredi;
+    m_buttons[2] = m_ui->iade;
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
-        b->setObjectName(QString::fromLatin1(names[i]));
-        b->setFont(font);
-        b->setMinimumSize(220, 90);
-        b->setAutoDefault(true); // Enter presses the button that has the focus
+        QPushButton* b = m_buttons[i];
         b->setStyleSheet(buttonStyle(kNormalColour));
         b->installEventFilter(this);
         const Kind kind = static_cast<Kind>(i);
         connect(b, &QPushButton::clicked, this, [this, kind] { choose(kind); });
-        m_buttons[i] = b;
     }
-    // The amount being recorded, so the cashier sees what is settled.
-    auto* amountLabel = new QLabel(QStringLiteral("TUTAR: ") + Num::amount(amount), this);
-    amountLabel->setObjectName(QStringLiteral("tutar"));
-    amountLabel->setAlignment(Qt::AlignCenter);
-    QFont af = font;
-    af.setPointSize(14);
-    amountLabel->setFont(af);
-
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(20, 16, 20, 20);
-    grid->setSpacing(14);
-    grid->addWidget(amountLabel, 0, 0, 1, 2);
-    grid->addWidget(m_buttons[0], 1, 0);
-    grid->addWidget(m_buttons[1], 1, 1);
-    grid->addWidget(m_buttons[2], 2, 0, 1, 2, Qt::AlignHCenter);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder(m_buttons[0], m_buttons[1]);
-    setTabOrder(m_buttons[1], m_buttons[2]);
 
     // A sale is settled in cash or by card; a return only as a return.
     if (m_mode == Mode::Sale) {

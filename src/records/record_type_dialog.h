@@ -4,9 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QPushButton;
+namespace Ui {
+class RecordTypeDialog;
+}
 
 // "Fis Kaydet": asks how a sale was settled: cash or card for a sale, the
 // return button for a return. It only asks; the save itself is the
@@ -17,6 +21,7 @@ public:
     enum class Mode { Sale, Return };
 
     RecordTypeDialog(Mode mode, double amount, QWidget* parent = nullptr);
+    ~RecordTypeDialog() override;
 
     // The choice, or nothing when the dialog was closed with Esc.
     static std::optional<DailyTotals::Kind> ask(Mode mode, double amount, QWidget* parent);
@@ -30,6 +35,7 @@ protected:
 private:
     void choose(DailyTotals::Kind kind);
 
+    std::unique_ptr<Ui::RecordTypeDialog> m_ui;
     Mode m_mode;
     QPushButton* m_buttons[3] = {nullptr, nullptr, nullptr};
     std::optional<DailyTotals::Kind> m_choice;
