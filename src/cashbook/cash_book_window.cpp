@@ -27,6 +27,8 @@ QLabel* captionFor(QLineEdit* box, const QString& caption, QWidget* parent)
 {
     auto* label = new QLabel(caption, parent);
     label->setBuddy(box);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumHeight(32); // centred beside the taller fields
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -60,6 +62,7 @@ CashBookWindow::CashBookWindow(const ProgramFolder& folder, CashBookLink link, Q
     m_other = addAmountField("Text4");
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("Text5"));
+    m_note->setMinimumHeight(32);
 
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(16);
@@ -74,7 +77,7 @@ CashBookWindow::CashBookWindow(const ProgramFolder& folder, CashBookLink link, Q
     m_status = new QLabel(QStringLiteral("Bağlantı Kuruluyor..."), this);
     m_status->setObjectName(QStringLiteral("durum"));
     m_status->setAlignment(Qt::AlignCenter);
-    m_status->setStyleSheet(QStringLiteral("color:#1f3b57; padding:4px;"));
+    m_status->setStyleSheet(QStringLiteral("color:#1f3b57; font-weight:bold; padding:4px;"));
 
     // Neither button is a default button: Enter in a field presses nothing.
     m_save = new QPushButton(QStringLiteral("KAYDET [F2]"), this);
@@ -100,7 +103,7 @@ CashBookWindow::CashBookWindow(const ProgramFolder& folder, CashBookLink link, Q
     layout->addLayout(form);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    setMinimumWidth(460);
+    setMinimumWidth(500);
 
     connect(m_client, &CashBookClient::connectionChecked, this, &CashBookWindow::connectionChecked);
     connect(m_client, &CashBookClient::confirmed, this, &QDialog::accept);
@@ -122,7 +125,11 @@ QLineEdit* CashBookWindow::addAmountField(const char* name)
     auto* box = new QLineEdit(QStringLiteral("0,00"), this);
     box->setObjectName(QString::fromLatin1(name));
     box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(200);
+    box->setMinimumSize(220, 32);
+    QFont f = box->font();
+    f.setPointSize(f.pointSize() + 2);
+    f.setBold(true);
+    box->setFont(f);
     attachKeyFilter(box, KeyFilter::RakamVirgul);
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, box, [box] { emptyToZero(box); });
