@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, lays out a demo program folder in
-# demo/ (kept between runs) and starts the till on it.
+# demo/ (kept between runs) and starts the till on it, with the cash book
+# service beside it for as long as the till runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,6 +10,7 @@ if [ ! -f demo/data.dbs ]; then
   build/bin/kur demo
 else
   cp build/bin/kasapro demo/kasapro
+  cp build/bin/kasadefteri demo/kasadefteri
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Ekran bulunamadı (DISPLAY boş): kasiyer penceresi açılamıyor."
@@ -16,4 +18,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "  xvfb-run -a -s '-screen 0 1280x800x24' scripts/start.sh"
   exit 1
 fi
-exec demo/kasapro
+# The demo's param.tkm sends cash book entries (Ctrl+K) to 127.0.0.1, port 3355.
+demo/kasadefteri --adres 127.0.0.1 --port 3355 &
+service=$!
+trap 'kill "$service" 2>/dev/null || true' EXIT
+demo/kasapro

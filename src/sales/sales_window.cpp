@@ -1,5 +1,6 @@
 #include "sales/sales_window.h"
 
+#include "cashbook/cash_book_window.h"
 #include "config/admin_login_dialog.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
@@ -367,6 +368,10 @@ void SalesWindow::runCommand(SalesCommand command)
         break;
     case SalesCommand::ForcedReceipt: printReceiptNow(); break;
     case SalesCommand::CopyPosFile: m_exchange->copyPosFile(); break;
+    case SalesCommand::CashBook:
+        CashBookWindow::run(m_folder, m_params.kasadefterip, this);
+        focusBarcode();
+        break;
     case SalesCommand::Administrator: openDailyTotals(); break;
     default:
         break; // commands of windows the till does not have yet
