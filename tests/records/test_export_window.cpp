@@ -228,12 +228,17 @@ private slots:
         QCOMPARE(readAll(t.folder().posfisDir() + QStringLiteral("/001")), expected);
         QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
 
-        // Ctrl+1 and the keypad's 1 copy the last file again.
+        // Ctrl+1 from either keyboard copies the last file again; the keypad's 1 alone types.
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         key(t.window, Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         key(t.window, Qt::Key_1, Qt::KeypadModifier);
+        QVERIFY(!QFile::exists(m_export.filePath(QStringLiteral("001"))));
+        auto* box = t.window->findChild<QLineEdit*>(QStringLiteral("srvadi"));
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        box->clear();
+        key(t.window, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
         // An invoice save (F11) writes no export.
         QFile::remove(t.folder().posfisDir() + QStringLiteral("/001"));

@@ -257,7 +257,10 @@ private slots:
         row("Ctrl+Shift+Y nothing", Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, false, 0, false, -1);
         row("plain letter", Qt::Key_A, none, false, 0, false, -1);
         row("Ctrl+1", Qt::Key_1, Qt::ControlModifier, false, 0, false, int(SalesCommand::CopyPosFile));
-        row("keypad 1", Qt::Key_1, Qt::KeypadModifier, false, 0, false, int(SalesCommand::CopyPosFile));
+        row("keypad 1 types", Qt::Key_1, Qt::KeypadModifier, false, 0, false, -1);
+        row("keypad 1 types on tab 3", Qt::Key_1, Qt::KeypadModifier, false, 2, false, -1);
+        row("Ctrl+keypad 1", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, false, 0, false,
+            int(SalesCommand::CopyPosFile));
         row("main 1 types", Qt::Key_1, none, false, 0, false, -1);
         row("Delete arms in the box", Qt::Key_Delete, none, false, 0, false, -1);
         row("Delete removes", Qt::Key_Delete, none, false, 0, true, int(SalesCommand::DeleteLine));

@@ -152,6 +152,29 @@ private slots:
         typeIntoModal(QStringLiteral("miktr"), QStringLiteral("9"), Qt::Key_Escape);
         key(Qt::Key_F3);
         QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+
+    }
+
+    void keypadOneTypesInEveryField()
+    {
+        QTest::keyClick(box(), Qt::Key_1, Qt::KeypadModifier);
+        QCOMPARE(box()->text(), QStringLiteral("1"));
+        box()->clear();
+        scan(QStringLiteral("8690000000116"));
+        whenModal(QStringLiteral("miktr"), [](QWidget* modal) {
+            QTest::keyClick(focusIn(modal), Qt::Key_1, Qt::KeypadModifier);
+            QTest::keyClick(focusIn(modal), Qt::Key_1, Qt::KeypadModifier);
+            QTest::keyClick(focusIn(modal), Qt::Key_Return);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(cell(0, ColMiktar), QStringLiteral("11"));
+        QTRY_COMPARE(QApplication::focusWidget(), box());
+        key(Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("para1"));
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_1, Qt::KeypadModifier);
+        key(Qt::Key_Return);
+        QCOMPARE(text("para1"), QStringLiteral("111,00"));
     }
 
     void payment()
