@@ -177,6 +177,22 @@ private slots:
         QCOMPARE(text("para1"), QStringLiteral("111,00"));
     }
 
+    void productWithoutAPriceIsNotSold()
+    {
+        LocalDb(ProgramFolder(m_dir->path()).urunDbs())
+            .run(QStringLiteral("INSERT INTO kasa VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 {QStringLiteral("8699999999990"), QStringLiteral("BOZ001"), QStringLiteral("Fiyatsız Ürün"),
+                  QStringLiteral("ADET"), 20, QVariant(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, QStringLiteral("9"),
+                  QStringLiteral("2")});
+        scan(QStringLiteral("8699999999990"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 0);
+        QVERIFY(m_window->isBlinking());
+        QCOMPARE(text("gentop1"), QStringLiteral("0,00"));
+        scan(QStringLiteral("8690000000017"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+        QCOMPARE(cell(0, ColSiraNo), QStringLiteral("1"));
+    }
+
     void payment()
     {
         scan(QStringLiteral("8690000000345")); // 64,90
