@@ -153,6 +153,35 @@ private slots:
         key(Qt::Key_F3);
         QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
 
+        // Enter on a quantity that is not a number above 0 keeps the dialog
+        // open; Esc then leaves the old quantity.
+        QStringList refused;
+        whenModal(QStringLiteral("miktr"), [&refused](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            for (const char* typed : {"", ",", "0", "0,00", ",0"}) {
+                edit->clear();
+                QTest::keyClicks(edit, QString::fromLatin1(typed));
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (modal->isVisible() && edit->selectedText() == edit->text())
+                    refused.append(QString::fromLatin1(typed));
+            }
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(refused, (QStringList{"", ",", "0", "0,00", ",0"}));
+        QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+        QCOMPARE(text("gentop1"), QStringLiteral("162,25"));
+        // A refused entry can be corrected in the same dialog.
+        whenModal(QStringLiteral("miktr"), [](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QTest::keyClicks(edit, QStringLiteral(","));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, QStringLiteral("0,5"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(cell(0, ColMiktar), QStringLiteral("0,5"));
+        QCOMPARE(text("gentop1"), QStringLiteral("32,45"));
     }
 
     void keypadOneTypesInEveryField()
