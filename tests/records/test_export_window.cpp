@@ -224,7 +224,7 @@ private slots:
         key(t.window, Qt::Key_Return);
         save(t.window, Qt::Key_F3);
         const QByteArray expected("SATIS;17;Zeytinya\xA7\x8D S\x8Dzma 1 L;8690000000178       ;1 ;100.00;0000389.00;\r\n"
-                                  "KREDI;3;;;;37.400.00;\r\n");
+                                  "KREDI;3;;;;37400.00;\r\n");
         QCOMPARE(readAll(t.folder().posfisDir() + QStringLiteral("/001")), expected);
         QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
 
