@@ -358,7 +358,41 @@ private slots:
         QVERIFY(!satisekraniacik);
         WorkstationSettings s;
         SettingsStore(ProgramFolder(m_dir->path())).read(s, {QStringLiteral("olcu")});
-        QVERIFY(s.olcu.startsWith(QStringLiteral("-1410-2535-3525-6000-")));
+        QCOMPARE(s.olcu.section(u'-', 4, 4), QStringLiteral("6000"));
+    }
+
+    // Closing stores the widths: one the cashier did not change comes back
+    // exactly as it was read, whatever pixels it stood for.
+    void columnWidthsKeptAsRead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("widened"); // column set to 400 pixels, or -1
+        QTest::addColumn<QString>("saved");
+        const QString designed = QStringLiteral("-1411-2540-3528-8819-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
+        QTest::newRow("designed") << designed << -1 << designed;
+        QTest::newRow("one widened")
+            << designed << 3 << QStringLiteral("-1411-2540-3528-6000-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
+        QTest::newRow("short list takes the designed rest")
+            << QStringLiteral("-1500-3001-1507") << -1
+            << QStringLiteral("-1500-3001-1507-8819-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
+        QTest::newRow("odd twips") << QStringLiteral("-1001-1002-1003-1004-1005-1006-1007-1008-1009-1010-1011-1012-1013-1014") << 0
+                                   << QStringLiteral("-6000-1002-1003-1004-1005-1006-1007-1008-1009-1010-1011-1012-1013-1014");
+    }
+    void columnWidthsKeptAsRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, widened);
+        QFETCH(QString, saved);
+        cleanup();
+        openWindow([stored](const ProgramFolder& folder) {
+            LocalDb(folder.dataDbs()).run(QStringLiteral("Update olcu set olcu = ? Where id ='1'"), {stored});
+        });
+        if (widened >= 0)
+            m_window->findChild<QTableView*>(QStringLiteral("l1"))->setColumnWidth(widened, 400);
+        QVERIFY(m_window->close());
+        WorkstationSettings s;
+        SettingsStore(ProgramFolder(m_dir->path())).read(s, {QStringLiteral("olcu")});
+        QCOMPARE(s.olcu, saved);
     }
 
     void shortWidthsAndYesterdaysNumber()
