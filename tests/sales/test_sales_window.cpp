@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +110,7 @@ private slots:
         QCOMPARE(reduced->columnCount(), 11);
         QCOMPARE(reduced->headerData(10, Qt::Horizontal).toString(), QStringLiteral("TOPLAM TUTAR"));
         // The stored widths apply to all three lists.
-        QCOMPARE(m_window->findChild<QTableView*>(QStringLiteral("l13"))->columnWidth(0), 1411 / 15);
+        QCOMPARE(m_window->findChild<QTableView*>(QStringLiteral("l13"))->columnWidth(0), 60);
         QVERIFY(satisekraniacik);
     }
 
@@ -370,6 +373,7 @@ private slots:
         QTest::addColumn<QString>("saved");
         const QString designed = QStringLiteral("-1411-2540-3528-8819-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
         QTest::newRow("designed") << designed << -1 << designed;
+        QTest::newRow("none stored") << QString() << -1 << designed;
         QTest::newRow("one widened")
             << designed << 3 << QStringLiteral("-1411-2540-3528-6000-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
         QTest::newRow("short list takes the designed rest")
@@ -393,6 +397,40 @@ private slots:
         WorkstationSettings s;
         SettingsStore(ProgramFolder(m_dir->path())).read(s, {QStringLiteral("olcu")});
         QCOMPARE(s.olcu, saved);
+    }
+
+    // A new program folder's list shows every column, header and lines
+    // readable, in a window 1280 pixels wide, even with a vertical scroll bar.
+    void demoListFitsTheScreen()
+    {
+        LocalDb urun(ProgramFolder(m_dir->path()).urunDbs());
+        for (DbRows r = urun.run(QStringLiteral("select barkod from kasa")); !r.eof(); r.next())
+            scan(r.text(QStringLiteral("barkod")));
+        QVERIFY(m_window->sale(0)->rowCount() > 20);
+        auto* tabs = m_window->findChild<QTabWidget*>();
+        for (const char* name : {"l1", "l13"}) {
+            auto* list = m_window->findChild<QTableView*>(QString::fromLatin1(name));
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(list))
+                    tabs->setCurrentIndex(i);
+            QTRY_VERIFY(list->isVisible());
+            QHeaderView* header = list->horizontalHeader();
+            const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            int sum = 0;
+            for (int c = 0; c < header->count(); ++c) {
+                QStringList texts{list->model()->headerData(c, Qt::Horizontal).toString()};
+                int widest = header->fontMetrics().horizontalAdvance(texts.first());
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    texts.append(list->model()->index(row, c).data().toString());
+                    widest = std::max(widest, list->fontMetrics().horizontalAdvance(texts.last()));
+                }
+                QVERIFY2(list->columnWidth(c) >= widest + 2 * margin, qPrintable(texts.first()));
+                sum += list->columnWidth(c);
+            }
+            const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+            QVERIFY2(sum <= list->viewport()->width() - scrollBar,
+                     qPrintable(QStringLiteral("%1 > %2").arg(sum).arg(list->viewport()->width() - scrollBar)));
+        }
     }
 
     void shortWidthsAndYesterdaysNumber()
