@@ -85,7 +85,11 @@ void DailyTotalsWindow::rakamoku()
 
 void DailyTotalsWindow::savePassword()
 {
-    SettingsStore(m_folder).setAdminPassword(m_password->text());
+    if (!SettingsStore(m_folder).setAdminPassword(m_password->text())) {
+        // The old password still holds; the typed one stays for another try.
+        mesajgoster(QStringLiteral("Şifre Değiştirilemedi."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
     m_password->clear();
     duzmesaj(QStringLiteral("Şifre Değiştirildi."));
 }

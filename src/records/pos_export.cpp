@@ -27,9 +27,13 @@ QByteArray build(const QList<SaleLine>& lines, const QString& odemetipi, const Q
                                    + MovementFile::field(Num::fixed(*qty, 2, 3, u'.'), 6) + u';' + MovementFile::field(Num::fixed(*price, 7, 2, u'.'), 10)
                                    + QStringLiteral(";\r\n"));
     }
-    if (odemetipi == QLatin1String("kredi"))
-        out += TextCodec::toCp1254(QStringLiteral("KREDI;") + kredino + QStringLiteral(";;;;")
-                                   + QString(cardAmount).replace(u',', u'.') + QStringLiteral(";\r\n"));
+    if (odemetipi == QLatin1String("kredi")) {
+        // The reading program stops at a grouping point: 1.234,50 goes as 1234.50.
+        const std::optional<double> card = Num::parse(cardAmount);
+        const QString amount = card ? Num::fixed(*card, 1, 2, u'.') : QString(cardAmount).replace(u',', u'.');
+        out += TextCodec::toCp1254(QStringLiteral("KREDI;") + kredino + QStringLiteral(";;;;") + amount
+                                   + QStringLiteral(";\r\n"));
+    }
     else if (odemetipi == QLatin1String("nakit"))
         out += "NAKIT;;;\r\n";
     return out;

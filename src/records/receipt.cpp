@@ -61,6 +61,7 @@ QString numberFormat(const QString& text)
 void productRow(ReceiptCanvas& canvas, const Layout& l, const SaleLine& line)
 {
     applyStyle(canvas, l, l.s.urunBilgi);
+    canvas.beginRow();
     const double y = canvas.lineY();
     const QStringList name = wrap(canvas, numberFormat(line[ColCinsi]), l.w3);
     canvas.printLine(l.sol, name.value(0));
@@ -73,6 +74,7 @@ void productRow(ReceiptCanvas& canvas, const Layout& l, const SaleLine& line)
                      QStringLiteral("*") + wrap(canvas, numberFormat(line[ColToplamTutar]), l.w6).value(0));
     if (name.size() > 1)
         canvas.printLine(l.sol, name.at(1));
+    canvas.endRow();
 }
 
 // toplamyaz1: label at the quantity column, "*" value at the amount column.
@@ -88,10 +90,12 @@ void totalsBlock(ReceiptCanvas& canvas, const Layout& l, const ReceiptData& d)
             canvas.printLine(l.sol, QString());
             continue;
         }
+        canvas.beginRow();
         const double y = canvas.lineY();
         canvas.printLine(l.sol + l.w3, QString::fromUtf8(label));
         canvas.setLineY(y);
         canvas.printLine(l.sol + l.w3 + l.w4 + l.w6 + 2, QStringLiteral("*") + numberFormat(value));
+        canvas.endRow();
     }
 }
 

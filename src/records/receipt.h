@@ -23,6 +23,9 @@ public:
     virtual void setLineY(double mm) = 0;
     // Prints at x on the current line, then moves to the next line.
     virtual void printLine(double xMm, const QString& text) = 0;
+    // What is printed from beginRow() to endRow() stays on one page.
+    virtual void beginRow() {}
+    virtual void endRow() {}
     // Sends the document to the printer.
     virtual void endDocument() = 0;
 };

@@ -6,8 +6,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace {
 
+// Lines are kept until the document ends: the roll is then drawn as one page
+// as long as its content, so nothing is cut between pages.
 class PrinterCanvas : public ReceiptCanvas {
 public:
     // An empty pdfPath prints on the named printer.
@@ -22,12 +26,7 @@ public:
         }
         m_printer.setDocName(documentName);
         m_printer.setFullPage(true);
-        m_printer.setPageLayout(QPageLayout(QPageSize(QSizeF(kReceiptWidthMm, kReceiptPageMm), QPageSize::Millimeter),
-                                            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        m_open = m_painter.begin(&m_printer);
         m_font = QFont(QStringLiteral("DejaVu Sans"), 9);
-        if (m_open)
-            m_painter.setFont(m_font);
     }
 
     ~PrinterCanvas() override { endDocument(); }
@@ -39,8 +38,6 @@ public:
         if (pointSize > 0)
             m_font.setPointSize(pointSize);
         m_font.setBold(bold);
-        if (m_open)
-            m_painter.setFont(m_font);
     }
 
     double textWidthMm(const QString& text) const override
@@ -53,33 +50,83 @@ public:
 
     void printLine(double xMm, const QString& text) override
     {
-        const QFontMetricsF metrics(m_font, &m_printer);
-        const double height = toMm(metrics.lineSpacing());
-        if (m_y + height > kReceiptPageMm && m_open) {
-            m_printer.newPage();
-            m_y = 0;
-        }
-        if (m_open && !text.isEmpty())
-            m_painter.drawText(QPointF(toDevice(xMm), toDevice(m_y) + metrics.ascent()), text);
-        m_y += height;
+        if (m_rowDepth == 0)
+            m_pageStarts.append(m_y);
+        if (!text.isEmpty())
+            m_pieces.append({xMm, m_y, m_font, text});
+        m_y += toMm(QFontMetricsF(m_font, &m_printer).lineSpacing());
+        m_bottom = std::max(m_bottom, m_y);
     }
+
+    void beginRow() override
+    {
+        if (m_rowDepth++ == 0)
+            m_pageStarts.append(m_y);
+    }
+    void endRow() override { m_rowDepth = std::max(0, m_rowDepth - 1); }
 
     void endDocument() override
     {
-        if (m_open)
+        if (m_ended)
+            return;
+        m_ended = true;
+        const QList<double> starts = pageStarts();
+        for (qsizetype page = 0; page < starts.size(); ++page) {
+            const double top = starts.at(page);
+            const double end = page + 1 < starts.size() ? starts.at(page + 1) : m_bottom;
+            m_printer.setPageLayout(QPageLayout(QPageSize(QSizeF(kReceiptWidthMm, end - top + kReceiptFeedMm),
+                                                          QPageSize::Millimeter),
+                                                QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+            if (page == 0 ? !m_painter.begin(&m_printer) : !m_printer.newPage())
+                break;
+            for (const Piece& piece : std::as_const(m_pieces)) {
+                if (piece.yMm < top || piece.yMm >= end)
+                    continue;
+                m_painter.setFont(piece.font);
+                const double ascent = QFontMetricsF(piece.font, &m_printer).ascent();
+                m_painter.drawText(QPointF(toDevice(piece.xMm), toDevice(piece.yMm - top) + ascent), piece.text);
+            }
+        }
+        if (m_painter.isActive())
             m_painter.end();
-        m_open = false;
     }
 
 private:
+    struct Piece {
+        double xMm, yMm;
+        QFont font;
+        QString text;
+    };
+
+    // Where each page begins: one page, unless the receipt is longer than a
+    // page may be; then each page ends where a line or a whole row begins.
+    QList<double> pageStarts() const
+    {
+        QList<double> starts{0};
+        while (m_bottom - starts.last() > kRollLongestPageMm) {
+            const double limit = starts.last() + kRollLongestPageMm;
+            double next = starts.last();
+            for (double at : m_pageStarts)
+                if (at <= limit)
+                    next = std::max(next, at);
+            // A single row longer than a page is cut at the page's end.
+            starts.append(next > starts.last() ? next : limit);
+        }
+        return starts;
+    }
+
     double toDevice(double mm) const { return mm * m_printer.resolution() / 25.4; }
     double toMm(double device) const { return device * 25.4 / m_printer.resolution(); }
 
     QPrinter m_printer;
     QPainter m_painter;
     QFont m_font;
+    QList<Piece> m_pieces;
+    QList<double> m_pageStarts;
     double m_y = 0;
-    bool m_open = false;
+    double m_bottom = 0;
+    int m_rowDepth = 0;
+    bool m_ended = false;
 };
 
 } // namespace

@@ -26,6 +26,9 @@ private:
     int m_documents = 0;
 };
 
-// Roll paper: 80 mm wide; a long receipt goes on over further pages.
+// Roll paper: 80 mm wide, one page as long as the receipt and a little
+// paper fed on for the tear-off. Only a receipt longer than a PDF page may be
+// (200 inches) goes on over further pages.
 inline constexpr double kReceiptWidthMm = 80;
-inline constexpr double kReceiptPageMm = 297;
+inline constexpr double kReceiptFeedMm = 10;
+inline constexpr double kRollLongestPageMm = 5000;

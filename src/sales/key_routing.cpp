@@ -49,8 +49,7 @@ std::optional<SalesCommand> routeKey(int key, Qt::KeyboardModifiers modifiers, c
     default: break;
     }
 
-    if (key == Qt::Key_1 && modifiers.testFlag(Qt::KeypadModifier))
-        return SalesCommand::CopyPosFile;
+    // The keypad counts as no modifier: its 1 types, Ctrl with it copies.
     const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != Qt::ControlModifier)
         return std::nullopt;

@@ -35,7 +35,13 @@ EntryOutcome ProductLookup::enter(SaleTab& sale, const QString& column, const QS
             out.row = p - 1;
             return out;
         }
-        out.row = sale.appendFromProduct(rows, m_fytno);
+        try {
+            out.row = sale.appendFromProduct(rows, m_fytno);
+        } catch (const DbError&) {
+            // A row whose price or discount is not a number cannot be sold:
+            // it ends as an unknown product, and no line was added.
+            return EntryOutcome{};
+        }
         db.close();
         sale.renumber();
         sale.setSelected(out.row);

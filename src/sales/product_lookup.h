@@ -6,7 +6,9 @@ class SaleTab;
 
 // Entering a product into a sale, by barcode (stokekle) or by stock code
 // (stokkartekle): looked up in URUN.dbs; a stock code already on the sale
-// raises that line, otherwise a new line is built at the price level.
+// raises that line, otherwise a new line is built at the price level. A
+// product row that cannot make a line (a price or discount that is not a
+// number) ends as NotFound.
 struct EntryOutcome {
     enum Kind { Added, Merged, NotFound, Failed };
     Kind kind = NotFound;

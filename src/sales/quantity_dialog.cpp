@@ -1,6 +1,7 @@
 #include "sales/quantity_dialog.h"
 
 #include "shell/filters.h"
+#include "shell/numbers.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -41,9 +42,16 @@ QuantityDialog::QuantityDialog(const QString& quantity, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(label, m_text);
 
+    m_refused = new QLabel(QStringLiteral("Miktar sıfırdan büyük bir sayı olmalı."), this);
+    m_refused->setObjectName(QStringLiteral("miktaruyari"));
+    m_refused->setStyleSheet(QStringLiteral("color:#c62828; font-weight:bold;"));
+    m_refused->setAlignment(Qt::AlignCenter);
+    m_refused->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(form);
+    layout->addWidget(m_refused);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
@@ -55,6 +63,19 @@ QuantityDialog::QuantityDialog(const QString& quantity, QWidget* parent)
 QString QuantityDialog::quantity() const
 {
     return m_text->text();
+}
+
+void QuantityDialog::acceptQuantity()
+{
+    // Only a number above 0 is a quantity; anything else keeps the dialog
+    // open with the text selected, so the next key replaces it.
+    const std::optional<double> value = Num::parse(m_text->text());
+    if (value && *value > 0) {
+        accept();
+        return;
+    }
+    m_refused->show();
+    m_text->selectAll();
 }
 
 void QuantityDialog::selectToEnd()
@@ -75,7 +96,7 @@ bool QuantityDialog::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        accept();
+        acceptQuantity();
         return true;
     case Qt::Key_Escape:
         reject();

@@ -2,11 +2,13 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 // The quantity dialog "MİKTAR": one box with the selected line's quantity,
-// all of it selected so the first key replaces it. Enter accepts, Esc
-// leaves without change; digits, one comma and Backspace only.
+// all of it selected so the first key replaces it. Enter accepts a number
+// above 0 and refuses anything else, Esc leaves without change; digits, one
+// comma and Backspace only.
 class QuantityDialog : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +19,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void acceptQuantity();
     void selectToEnd();
     QLineEdit* m_text;
+    QLabel* m_refused;
 };

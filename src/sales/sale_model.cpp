@@ -132,36 +132,33 @@ int SaleTab::findStockCode(const QString& stkod) const
 
 int SaleTab::appendFromProduct(const DbRows& product, const QString& fytno)
 {
-    const int row = static_cast<int>(m_lines.size());
-    beginInsertRows({}, row, row);
-    m_lines.append(SaleLine{});
-    endInsertRows();
-
-    // Filled in this order so that a failing value leaves what came before.
-    setCell(row, ColBarkod, product.text(QStringLiteral("barkod")));
-    setCell(row, ColStokKodu, product.text(QStringLiteral("stkod")));
-    setCell(row, ColCinsi, product.text(QStringLiteral("cinsi")));
-    setCell(row, ColBirim, product.text(QStringLiteral("birim")));
-    for (int col : {ColKdv, ColBirimFiyat, ColTutar, ColInd, ColIndTop})
-        setCell(row, col, QStringLiteral("0"));
-    setCell(row, ColMiktar, QStringLiteral("1"));
-    setCell(row, ColKdv, product.text(QStringLiteral("kdv")));
+    // Every value is read before the row is added, so a value that fails
+    // leaves the sale as it was.
+    SaleLine line;
+    line[ColBarkod] = product.text(QStringLiteral("barkod"));
+    line[ColStokKodu] = product.text(QStringLiteral("stkod"));
+    line[ColCinsi] = product.text(QStringLiteral("cinsi"));
+    line[ColBirim] = product.text(QStringLiteral("birim"));
+    line[ColKdv] = product.text(QStringLiteral("kdv"));
     double price = product.number(priceColumn(fytno));
-    setCell(row, ColBirimFiyat, Num::amount(price));
-    setCell(row, ColTutar, Num::amount(1 * price));
     if (!(price > 0)) {
         // A level price of zero or less falls back to the base price, as it is.
         price = product.number(QStringLiteral("brfiyat"));
-        setCell(row, ColBirimFiyat, Num::amount(price));
-        setCell(row, ColTutar, Num::amount(1 * price));
     }
-    setCell(row, ColMiktar, QStringLiteral("1"));
     const double discount = product.number(QStringLiteral("indirm"));
-    setCell(row, ColInd, Num::amount(discount));
-    setCell(row, ColIndTop, Num::amount(discount));
-    setCell(row, ColToplamTutar, Num::amount(price - discount));
-    setCell(row, ColPlu, product.text(QStringLiteral("plu")));
-    setCell(row, ColDep, product.text(QStringLiteral("dep")));
+    line[ColBirimFiyat] = Num::amount(price);
+    line[ColMiktar] = QStringLiteral("1");
+    line[ColTutar] = Num::amount(1 * price);
+    line[ColInd] = Num::amount(discount);
+    line[ColIndTop] = Num::amount(discount);
+    line[ColToplamTutar] = Num::amount(price - discount);
+    line[ColPlu] = product.text(QStringLiteral("plu"));
+    line[ColDep] = product.text(QStringLiteral("dep"));
+
+    const int row = static_cast<int>(m_lines.size());
+    beginInsertRows({}, row, row);
+    m_lines.append(line);
+    endInsertRows();
     return row;
 }
 

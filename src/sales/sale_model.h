@@ -72,9 +72,9 @@ public:
     // exactly, or 0 (listestokkodkontrol).
     int findStockCode(const QString& stkod) const;
 
-    // Appends a line built from a product row at price level `fytno`; when a
-    // value fails midway the row stays as far as it was filled and the
-    // error is passed on. Returns the new row.
+    // Appends a line built from a product row at price level `fytno` and
+    // returns the new row. A value that cannot be read (a price or discount
+    // that is not a number) throws DbError and adds nothing.
     int appendFromProduct(const DbRows& product, const QString& fytno);
 
     // miktarekle: row p (1-based) up by one; recomputes the line and totals.

@@ -99,7 +99,7 @@ SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
     static const SaleList kinds[] = {SaleList::L1, SaleList::L11, SaleList::L13};
     const QList<SaleColumnLayout>& columns = saleColumns(kinds[index]);
     for (int c = 0; c < columns.size(); ++c)
-        w.list->setColumnWidth(c, columns.at(c).twips / kTwipsPerPixel);
+        setColumnTwips(c, columns.at(c).twips);
     if (isFull()) {
         connect(sale, &SaleTab::selectionMoved, this, &SaleTabWidget::paintSelection);
         connect(sale, &SaleTab::changed, this, &SaleTabWidget::showSale);
@@ -386,15 +386,29 @@ void SaleTabWidget::setColumnWidthsTwips(const QList<std::optional<int>>& twips)
     const int columns = m_f.list->model()->columnCount();
     for (int i = 0; i < columns && i < twips.size(); ++i) {
         if (twips.at(i))
-            m_f.list->setColumnWidth(i, *twips.at(i) / kTwipsPerPixel);
+            setColumnTwips(i, *twips.at(i));
     }
+}
+
+void SaleTabWidget::setColumnTwips(int column, int twips)
+{
+    const int pixels = twips / kTwipsPerPixel;
+    m_f.list->setColumnWidth(column, pixels);
+    if (column >= m_twipsShown.size())
+        m_twipsShown.resize(column + 1);
+    m_twipsShown[column] = {twips, pixels};
 }
 
 QList<int> SaleTabWidget::columnWidthsTwips() const
 {
+    // A width still at the pixels it was given goes back as the twips it came
+    // from: twips to pixels loses the remainder, and it must not drift.
     QList<int> twips;
-    for (int c = 0; c < m_f.list->model()->columnCount(); ++c)
-        twips.append(m_f.list->columnWidth(c) * kTwipsPerPixel);
+    for (int c = 0; c < m_f.list->model()->columnCount(); ++c) {
+        const int pixels = m_f.list->columnWidth(c);
+        const std::pair<int, int> shown = m_twipsShown.value(c, {-1, -1});
+        twips.append(pixels == shown.second ? shown.first : pixels * kTwipsPerPixel);
+    }
     return twips;
 }
 

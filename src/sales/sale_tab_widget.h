@@ -52,6 +52,7 @@ public:
     void applyLook(const ListLook& look);
     // Restored column widths in twips; missing ones stay as they are.
     void setColumnWidthsTwips(const QList<std::optional<int>>& twips);
+    // The widths in twips; one the cashier did not change as it was given.
     QList<int> columnWidthsTwips() const;
     // The next field of the customer ring after `field`, or nullptr.
     QLineEdit* nextCustomerField(const QObject* field) const;
@@ -66,10 +67,13 @@ private:
     QWidget* buildTotalsFrame();
     QWidget* buildCustomerFrame();
     QWidget* buildButtons();
+    void setColumnTwips(int column, int twips);
 
     int m_index;
     SaleTab* m_sale;
     Fields m_f;
+    // Per column: the twips last applied and the pixels they were shown as.
+    QList<std::pair<int, int>> m_twipsShown;
 };
 
 inline constexpr int kTwipsPerPixel = 15;

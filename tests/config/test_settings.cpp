@@ -50,9 +50,9 @@ private slots:
         QVERIFY(colors.selection.has_value());
         const QList<OptInt> widths = parseColumnWidths(ws.olcu);
         QCOMPARE(widths.size(), 14);
-        QCOMPARE(widths.at(0), OptInt(1411));
-        QCOMPARE(widths.at(3), OptInt(8819));
-        QCOMPARE(widths.at(11), OptInt(3175));
+        QCOMPARE(widths.at(0), OptInt(900));
+        QCOMPARE(widths.at(3), OptInt(3225));
+        QCOMPARE(widths.at(11), OptInt(1575));
 
         ReceiptLayoutSettings fis;
         store.read(fis);

@@ -224,16 +224,22 @@ private slots:
         key(t.window, Qt::Key_Return);
         save(t.window, Qt::Key_F3);
         const QByteArray expected("SATIS;17;Zeytinya\xA7\x8D S\x8Dzma 1 L;8690000000178       ;1 ;100.00;0000389.00;\r\n"
-                                  "KREDI;3;;;;37.400.00;\r\n");
+                                  "KREDI;3;;;;37400.00;\r\n");
         QCOMPARE(readAll(t.folder().posfisDir() + QStringLiteral("/001")), expected);
         QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
 
-        // Ctrl+1 and the keypad's 1 copy the last file again.
+        // Ctrl+1 from either keyboard copies the last file again; the keypad's 1 alone types.
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         key(t.window, Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected); // copied beside the window
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         key(t.window, Qt::Key_1, Qt::KeypadModifier);
+        QVERIFY(!t.window->exchangeBusy()); // no copy was even started
+        QVERIFY(!QFile::exists(m_export.filePath(QStringLiteral("001"))));
+        auto* box = t.window->findChild<QLineEdit*>(QStringLiteral("srvadi"));
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        box->clear();
+        key(t.window, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
         QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
         // An invoice save (F11) writes no export.
         QFile::remove(t.folder().posfisDir() + QStringLiteral("/001"));

@@ -174,10 +174,16 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(bytes, QByteArray("SATIS;17;Zeytinya\xA7\x8D S\x8Dzma 1 L;8690000000178       ;1 ;100.00;0000389.00;\r\n"
                                    "SATIS;21;\x80ikolatal\x8D Bisk\x81vi  ;8690000000215       ;2 ;02.500;0000012.50;\r\n"
-                                   "KREDI;1;;;;38.931.25;\r\n"));
+                                   "KREDI;1;;;;38931.25;\r\n"));
         QCOMPARE(PosExport::build({b}, QStringLiteral("nakit"), QString(), QString(), &ok).right(12),
                  QByteArray("\r\nNAKIT;;;\r\n"));
         QVERIFY(!PosExport::build({b}, QString(), QString(), QString(), &ok).contains("NAKIT"));
+        // The card amount as the other amounts of the file: point decimals, no grouping.
+        const QList<std::pair<const char*, QByteArray>> amounts = {
+            {"1.234,50", "1234.50"}, {"1.234.567,05", "1234567.05"}, {"0,00", "0.00"}, {"12,5", "12.50"}};
+        for (const auto& [shown, written] : amounts)
+            QCOMPARE(PosExport::build({}, QStringLiteral("kredi"), QStringLiteral("2"), QString::fromUtf8(shown), &ok),
+                     "KREDI;2;;;;" + written + ";\r\n");
         b[ColMiktar] = QStringLiteral(",");
         PosExport::build({b}, QString(), QString(), QString(), &ok);
         QVERIFY(!ok);

@@ -270,6 +270,27 @@ private slots:
         QCOMPARE(m_asked, (QStringList{"Şifre Yanlış", "Şifre Değiştirildi."}));
         QCOMPARE(SettingsStore(folder()).adminPassword(), QStringLiteral("Yeni1"));
     }
+
+    void passwordThatCannotBeWrittenIsNotReportedChanged()
+    {
+        SettingsStore(folder()).setAdminPassword(QStringLiteral("Gizli"));
+        whenModal(QStringLiteral("yoneticigirissifre"), [this](QWidget* login) {
+            auto* field = login->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            whenModal(QStringLiteral("gunluktutar"), [this](QWidget* window) {
+                // sifre.tkm cannot be replaced once a folder stands in its place.
+                QVERIFY(QFile::remove(folder().sifreTkm()));
+                QVERIFY(QDir().mkdir(folder().sifreTkm()));
+                auto* password = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+                QTest::keyClicks(password, QStringLiteral("Yeni1"));
+                QTest::keyClick(password, Qt::Key_Return);
+                QTest::keyClick(password, Qt::Key_Escape);
+            });
+            QTest::keyClicks(field, QStringLiteral("Gizli"));
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_asked, (QStringList{"Şifre Değiştirilemedi."}));
+    }
 };
 
 QTEST_MAIN(TestSaving)

@@ -149,6 +149,50 @@ private slots:
         QCOMPARE(sale.rowCount(), 3);
     }
 
+    // A product row whose price or discount is not a number builds no line:
+    // the entry ends as for an unknown product and the sale stays as it was.
+    void unbuildableLine_data()
+    {
+        QTest::addColumn<QString>("fytno");
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<QVariant>("level");
+        QTest::addColumn<QVariant>("discount");
+        QTest::newRow("price NULL") << "Genel" << QVariant() << QVariant(0.0) << QVariant(0.0);
+        QTest::newRow("price text") << "Genel" << QVariant(QStringLiteral("on lira")) << QVariant(0.0) << QVariant(0.0);
+        QTest::newRow("discount NULL") << "Genel" << QVariant(10.0) << QVariant(0.0) << QVariant();
+        QTest::newRow("discount text") << "Genel" << QVariant(10.0) << QVariant(0.0) << QVariant(QStringLiteral("yok"));
+        QTest::newRow("level price NULL") << "Fiyat1" << QVariant(10.0) << QVariant() << QVariant(0.0);
+        QTest::newRow("base price NULL behind a zero level") << "Fiyat1" << QVariant() << QVariant(0.0) << QVariant(0.0);
+    }
+    void unbuildableLine()
+    {
+        QFETCH(QString, fytno);
+        QFETCH(QVariant, price);
+        QFETCH(QVariant, level);
+        QFETCH(QVariant, discount);
+        const QString code = QStringLiteral("BOZUK") + QString::number(++m_products);
+        LocalDb(urun()).run(QStringLiteral("INSERT INTO kasa VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                            {code, code, QStringLiteral("Bozuk Ürün"), QStringLiteral("ADET"), 20, price, level, 0.0,
+                             0.0, 0.0, 0.0, discount, QStringLiteral("9"), QStringLiteral("2")});
+        SaleTab sale;
+        const int first = enter(sale, 10, 20, 0);
+        sale.setSelected(first);
+        int inserted = 0;
+        connect(&sale, &QAbstractItemModel::rowsInserted, this, [&inserted] { ++inserted; });
+
+        const ProductLookup lookup(urun(), fytno);
+        for (const EntryOutcome& outcome : {lookup.enterBarcode(sale, code), lookup.enterStockCode(sale, code)}) {
+            QCOMPARE(outcome.kind, EntryOutcome::NotFound);
+            QVERIFY(!outcome.found);
+            QVERIFY(!outcome.storeUnreachable);
+        }
+        QCOMPARE(inserted, 0);
+        QCOMPARE(sale.rowCount(), 1);
+        QCOMPARE(sale.selected(), first);
+        QCOMPARE(sale.findStockCode(code), 0);
+        QCOMPARE(sale.gentop, QStringLiteral("10,00"));
+    }
+
     void removalAndSelection()
     {
         SaleTab sale;
@@ -257,7 +301,10 @@ private slots:
         row("Ctrl+Shift+Y nothing", Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, false, 0, false, -1);
         row("plain letter", Qt::Key_A, none, false, 0, false, -1);
         row("Ctrl+1", Qt::Key_1, Qt::ControlModifier, false, 0, false, int(SalesCommand::CopyPosFile));
-        row("keypad 1", Qt::Key_1, Qt::KeypadModifier, false, 0, false, int(SalesCommand::CopyPosFile));
+        row("keypad 1 types", Qt::Key_1, Qt::KeypadModifier, false, 0, false, -1);
+        row("keypad 1 types on tab 3", Qt::Key_1, Qt::KeypadModifier, false, 2, false, -1);
+        row("Ctrl+keypad 1", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, false, 0, false,
+            int(SalesCommand::CopyPosFile));
         row("main 1 types", Qt::Key_1, none, false, 0, false, -1);
         row("Delete arms in the box", Qt::Key_Delete, none, false, 0, false, -1);
         row("Delete removes", Qt::Key_Delete, none, false, 0, true, int(SalesCommand::DeleteLine));

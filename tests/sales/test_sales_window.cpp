@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +110,7 @@ private slots:
         QCOMPARE(reduced->columnCount(), 11);
         QCOMPARE(reduced->headerData(10, Qt::Horizontal).toString(), QStringLiteral("TOPLAM TUTAR"));
         // The stored widths apply to all three lists.
-        QCOMPARE(m_window->findChild<QTableView*>(QStringLiteral("l13"))->columnWidth(0), 1411 / 15);
+        QCOMPARE(m_window->findChild<QTableView*>(QStringLiteral("l13"))->columnWidth(0), 60);
         QVERIFY(SalesWindow::isOpen());
     }
 
@@ -152,6 +155,74 @@ private slots:
         typeIntoModal(QStringLiteral("miktr"), QStringLiteral("9"), Qt::Key_Escape);
         key(Qt::Key_F3);
         QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+
+        // Enter on a quantity that is not a number above 0 keeps the dialog
+        // open; Esc then leaves the old quantity.
+        QStringList refused;
+        whenModal(QStringLiteral("miktr"), [&refused](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            for (const char* typed : {"", ",", "0", "0,00", ",0"}) {
+                edit->clear();
+                QTest::keyClicks(edit, QString::fromLatin1(typed));
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (modal->isVisible() && edit->selectedText() == edit->text())
+                    refused.append(QString::fromLatin1(typed));
+            }
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(refused, (QStringList{"", ",", "0", "0,00", ",0"}));
+        QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+        QCOMPARE(text("gentop1"), QStringLiteral("162,25"));
+        // A refused entry can be corrected in the same dialog.
+        whenModal(QStringLiteral("miktr"), [](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QTest::keyClicks(edit, QStringLiteral(","));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, QStringLiteral("0,5"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(cell(0, ColMiktar), QStringLiteral("0,5"));
+        QCOMPARE(text("gentop1"), QStringLiteral("32,45"));
+    }
+
+    void keypadOneTypesInEveryField()
+    {
+        QTest::keyClick(box(), Qt::Key_1, Qt::KeypadModifier);
+        QCOMPARE(box()->text(), QStringLiteral("1"));
+        box()->clear();
+        scan(QStringLiteral("8690000000116"));
+        whenModal(QStringLiteral("miktr"), [](QWidget* modal) {
+            QTest::keyClick(focusIn(modal), Qt::Key_1, Qt::KeypadModifier);
+            QTest::keyClick(focusIn(modal), Qt::Key_1, Qt::KeypadModifier);
+            QTest::keyClick(focusIn(modal), Qt::Key_Return);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(cell(0, ColMiktar), QStringLiteral("11"));
+        QTRY_COMPARE(QApplication::focusWidget(), box());
+        key(Qt::Key_F10);
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("para1"));
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_1, Qt::KeypadModifier);
+        key(Qt::Key_Return);
+        QCOMPARE(text("para1"), QStringLiteral("111,00"));
+    }
+
+    void productWithoutAPriceIsNotSold()
+    {
+        LocalDb(ProgramFolder(m_dir->path()).urunDbs())
+            .run(QStringLiteral("INSERT INTO kasa VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 {QStringLiteral("8699999999990"), QStringLiteral("BOZ001"), QStringLiteral("Fiyatsız Ürün"),
+                  QStringLiteral("ADET"), 20, QVariant(), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, QStringLiteral("9"),
+                  QStringLiteral("2")});
+        scan(QStringLiteral("8699999999990"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 0);
+        QVERIFY(m_window->isBlinking());
+        QCOMPARE(text("gentop1"), QStringLiteral("0,00"));
+        scan(QStringLiteral("8690000000017"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+        QCOMPARE(cell(0, ColSiraNo), QStringLiteral("1"));
     }
 
     void payment()
@@ -290,7 +361,76 @@ private slots:
         QVERIFY(!SalesWindow::isOpen());
         WorkstationSettings s;
         SettingsStore(ProgramFolder(m_dir->path())).read(s, {QStringLiteral("olcu")});
-        QVERIFY(s.olcu.startsWith(QStringLiteral("-1410-2535-3525-6000-")));
+        QCOMPARE(s.olcu.section(u'-', 4, 4), QStringLiteral("6000"));
+    }
+
+    // Closing stores the widths: one the cashier did not change comes back
+    // exactly as it was read, whatever pixels it stood for.
+    void columnWidthsKeptAsRead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("widened"); // column set to 400 pixels, or -1
+        QTest::addColumn<QString>("saved");
+        const QString designed = QStringLiteral("-1411-2540-3528-8819-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
+        QTest::newRow("designed") << designed << -1 << designed;
+        QTest::newRow("none stored") << QString() << -1 << designed;
+        QTest::newRow("one widened")
+            << designed << 3 << QStringLiteral("-1411-2540-3528-6000-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
+        QTest::newRow("short list takes the designed rest")
+            << QStringLiteral("-1500-3001-1507") << -1
+            << QStringLiteral("-1500-3001-1507-8819-2540-2540-2540-2540-2540-2540-2540-3175-2540-2540");
+        QTest::newRow("odd twips") << QStringLiteral("-1001-1002-1003-1004-1005-1006-1007-1008-1009-1010-1011-1012-1013-1014") << 0
+                                   << QStringLiteral("-6000-1002-1003-1004-1005-1006-1007-1008-1009-1010-1011-1012-1013-1014");
+    }
+    void columnWidthsKeptAsRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, widened);
+        QFETCH(QString, saved);
+        cleanup();
+        openWindow([stored](const ProgramFolder& folder) {
+            LocalDb(folder.dataDbs()).run(QStringLiteral("Update olcu set olcu = ? Where id ='1'"), {stored});
+        });
+        if (widened >= 0)
+            m_window->findChild<QTableView*>(QStringLiteral("l1"))->setColumnWidth(widened, 400);
+        QVERIFY(m_window->close());
+        WorkstationSettings s;
+        SettingsStore(ProgramFolder(m_dir->path())).read(s, {QStringLiteral("olcu")});
+        QCOMPARE(s.olcu, saved);
+    }
+
+    // A new program folder's list shows every column, header and lines
+    // readable, in a window 1280 pixels wide, even with a vertical scroll bar.
+    void demoListFitsTheScreen()
+    {
+        LocalDb urun(ProgramFolder(m_dir->path()).urunDbs());
+        for (DbRows r = urun.run(QStringLiteral("select barkod from kasa")); !r.eof(); r.next())
+            scan(r.text(QStringLiteral("barkod")));
+        QVERIFY(m_window->sale(0)->rowCount() > 20);
+        auto* tabs = m_window->findChild<QTabWidget*>();
+        for (const char* name : {"l1", "l13"}) {
+            auto* list = m_window->findChild<QTableView*>(QString::fromLatin1(name));
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(list))
+                    tabs->setCurrentIndex(i);
+            QTRY_VERIFY(list->isVisible());
+            QHeaderView* header = list->horizontalHeader();
+            const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            int sum = 0;
+            for (int c = 0; c < header->count(); ++c) {
+                QStringList texts{list->model()->headerData(c, Qt::Horizontal).toString()};
+                int widest = header->fontMetrics().horizontalAdvance(texts.first());
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    texts.append(list->model()->index(row, c).data().toString());
+                    widest = std::max(widest, list->fontMetrics().horizontalAdvance(texts.last()));
+                }
+                QVERIFY2(list->columnWidth(c) >= widest + 2 * margin, qPrintable(texts.first()));
+                sum += list->columnWidth(c);
+            }
+            const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+            QVERIFY2(sum <= list->viewport()->width() - scrollBar,
+                     qPrintable(QStringLiteral("%1 > %2").arg(sum).arg(list->viewport()->width() - scrollBar)));
+        }
     }
 
     void shortWidthsAndYesterdaysNumber()

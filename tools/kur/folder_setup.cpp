@@ -108,12 +108,17 @@ void settingsTable(NewDb& db, const QString& table, const QList<QPair<QString, Q
     db.insert(insert.toUtf8().constData(), values);
 }
 
-// The sale list's widths as designed, in twips.
-QList<int> designedWidths()
+// The sale list's first widths, in twips (15 a pixel): every column, its
+// header readable, within a window 1280 pixels wide. The designed widths
+// need 2,822 pixels; they stay the program's own for a store without any.
+QList<int> demoWidths()
 {
+    // SIRA NO, BARKOD, STOK KODU, CİNSİ, KDV%, BİRİM, BİRİM FİYAT, MİKTAR,
+    // TUTAR, İND., İND TOP., TOPLAM TUTAR, P.NO, DEP
+    static constexpr int kPixels[SaleColumnCount] = {60, 140, 85, 215, 50, 60, 90, 65, 80, 60, 100, 105, 40, 35};
     QList<int> widths;
-    for (const SaleColumnLayout& column : saleColumns(SaleList::L1))
-        widths.append(column.twips);
+    for (int pixels : kPixels)
+        widths.append(pixels * 15);
     return widths;
 }
 
@@ -149,7 +154,7 @@ QString makeDataDbs(const QString& path)
         {QStringLiteral("stkfistipadi"), QString()}, {QStringLiteral("crfistipadi"), QString()},
         {QStringLiteral("ftfistipadi"), QString()}, {QStringLiteral("depo"), QString()},
         {QStringLiteral("fiyatip"), QString()}, {QStringLiteral("carikod"), QString()}});
-    settingsTable(db, QStringLiteral("olcu"), {{QStringLiteral("olcu"), columnWidthsText(designedWidths())}});
+    settingsTable(db, QStringLiteral("olcu"), {{QStringLiteral("olcu"), columnWidthsText(demoWidths())}});
     return db.finish();
 }
 
