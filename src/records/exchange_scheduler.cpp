@@ -27,12 +27,17 @@ bool ExchangeScheduler::busy() const
     return m_runner->busy() || m_sendPending;
 }
 
-void ExchangeScheduler::update()
+void ExchangeScheduler::abandonStuckCopies()
 {
     if (m_runner->abandonIfStuck(m_stuckAfterMs)) {
         m_sendPending = false;
         emit statusChanged(QString());
     }
+}
+
+void ExchangeScheduler::update()
+{
+    abandonStuckCopies();
     if (m_runner->busy())
         return; // the next run of the timer tries again
     const QString shared = m_sharedDir, name = m_registerName;
@@ -73,6 +78,7 @@ void ExchangeScheduler::trySwap()
 
 void ExchangeScheduler::sendMovementFiles()
 {
+    abandonStuckCopies();
     trySwap();
     if (m_runner->busy()) {
         m_sendPending = true; // sent when the copies under way are done
@@ -94,6 +100,7 @@ void ExchangeScheduler::sendMovementFiles()
 
 void ExchangeScheduler::copyPosFile()
 {
+    abandonStuckCopies();
     const QString posfis = m_folder.posfisDir(), name = m_registerName, exportDir = m_exportDir;
     m_runner->run<bool>([posfis, name, exportDir] { return PosExport::copyToExport(posfis, name, exportDir); },
                         [this](bool) { jobDone(); });

@@ -45,6 +45,7 @@ signals:
     void swapping(bool on);
 
 private:
+    void abandonStuckCopies();
     void fetchStores();
     void trySwap();
     void jobDone();

@@ -1,0 +1,146 @@
+// The till against a shared and an export folder that answer slowly or
+// not at all. Runs with the slowfs shim preloaded (see tests/CMakeLists.txt):
+// every file operation under SLOWFS_PREFIX waits first.
+#include "config/settings_store.h"
+#include "folder_setup.h"
+#include "records/exchange_scheduler.h"
+#include "sales/sales_window.h"
+#include "shell/clock.h"
+#include "shell/inifile.h"
+#include "shell/message.h"
+#include "support/modal.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSlowShare : public QObject {
+    Q_OBJECT
+private:
+    QString m_prefix;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QPointer<SalesWindow> m_window;
+
+    ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
+    QString slow(const QString& name) const { return m_prefix + u'/' + name; }
+    QLineEdit* box() const { return m_window->findChild<QLineEdit*>(QStringLiteral("srvadi")); }
+
+    void scan(const QString& barcode)
+    {
+        box()->setFocus();
+        QTest::keyClicks(box(), barcode);
+        QTest::keyClick(box(), Qt::Key_Return);
+    }
+
+    void openTill()
+    {
+        m_window = new SalesWindow(folder());
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_prefix = qEnvironmentVariable("SLOWFS_PREFIX");
+        if (m_prefix.isEmpty() || !qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral("slowfs")))
+            QSKIP("needs the slowfs shim preloaded (ctest sets it up)");
+        setMessageHandler([](const MessageRequest&) { return true; });
+    }
+
+    void init()
+    {
+        QDir(m_prefix).removeRecursively();
+        QVERIFY(QDir().mkpath(slow(QStringLiteral("shared"))) && QDir().mkpath(slow(QStringLiteral("export"))));
+        m_dir = std::make_unique<QTemporaryDir>();
+        SetupOptions options;
+        options.overwrite = true;
+        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
+        const SettingsStore store(folder());
+        store.setParam(QStringLiteral("tkmgen"), slow(QStringLiteral("shared")));
+        store.setParam(QStringLiteral("tkmposfis"), slow(QStringLiteral("export")));
+    }
+
+    void cleanup()
+    {
+        if (m_window) {
+            m_window->sale(0)->clear(QString(), QString());
+            m_window->close();
+        }
+        QTRY_VERIFY(!m_window);
+    }
+
+    // New stores come in from a slow share while the cashier goes on selling.
+    void scansLandWhileStoresComeIn()
+    {
+        const ProgramFolder shared(slow(QStringLiteral("shared")));
+        QVERIFY(QFile::copy(folder().urunDbs(), shared.urunDbs()));
+        QVERIFY(QFile::copy(folder().cariDbs(), shared.cariDbs()));
+        const QString tkmkon = SharedFolder::tkmkonPath(shared.dir());
+        QVERIFY(Ini::writeKey(QStringLiteral("KASALAR"), QStringLiteral("001"), QStringLiteral("1"), tkmkon));
+
+        openTill(); // the exchange starts at opening
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QLabel*>(QStringLiteral("Label11"))->text(),
+                                  QStringLiteral("Stok Güncellemesi Yapılıyor..."), 20000);
+        QVERIFY(m_window->isEnabled());
+        scan(QStringLiteral("8690000000017"));
+        scan(QStringLiteral("8690000000277"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 2);
+        QVERIFY(m_window->exchangeBusy()); // the copy is still on its way
+
+        // Fetched stores wait until the sale is saved, then take a quick local swap.
+        typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
+        QTest::keyClick(box(), Qt::Key_F2);
+        QVERIFY(m_window->sale(0)->isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->exchangeBusy(), 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon),
+                                  QStringLiteral("0"), 120000);
+        QVERIFY(!QFile::exists(folder().urunDbs() + QStringLiteral(".kasapro-new")));
+        QVERIFY(m_window->isEnabled());
+    }
+
+    // F2 is done before the POS file reaches a slow export folder.
+    void saveDoesNotWaitForTheExportFolder()
+    {
+        openTill();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->exchangeBusy(), 120000);
+        scan(QStringLiteral("8690000000017"));
+        typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
+        QTest::keyClick(box(), Qt::Key_F2);
+        QVERIFY(m_window->sale(0)->isEmpty());
+        QVERIFY(m_window->exchangeBusy());
+        QVERIFY(!QFile::exists(slow(QStringLiteral("export/001"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(slow(QStringLiteral("export/001"))), 120000);
+    }
+
+    // A share that never answers is given up: later copies run on a fresh
+    // thread, and the exchange is tried again at its next turn.
+    void hungShareIsAbandoned()
+    {
+        QTemporaryDir exportDir;
+        QFile pos(folder().posfisDir() + QStringLiteral("/001"));
+        QVERIFY(pos.open(QIODevice::WriteOnly) && pos.write("NAKIT;;;\r\n") > 0);
+        pos.close();
+        ExchangeScheduler exchange(folder());
+        exchange.setFolders(QStringLiteral("001"), slow(QStringLiteral("shared")), exportDir.path());
+        exchange.setStuckAfter(300);
+        qputenv("SLOWFS_HANG", "1");
+        exchange.update();
+        QTest::qWait(600);
+        QVERIFY(exchange.busy());
+        exchange.copyPosFile(); // the hung share is given up; the local copy goes ahead
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exportDir.filePath(QStringLiteral("001"))), 20000);
+        qputenv("SLOWFS_HANG", "0");
+        exchange.setStuckAfter(10 * 60 * 1000);
+        exchange.update();
+        QTRY_VERIFY_WITH_TIMEOUT(!exchange.busy(), 120000);
+    }
+};
+
+QTEST_MAIN(TestSlowShare)
+#include "test_slow_share.moc"
