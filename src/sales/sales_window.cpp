@@ -384,7 +384,17 @@ void SalesWindow::enterBarcode()
     if (!s)
         return;
     s->resetCash();
-    afterEntry(ProductLookup(m_folder.urunDbs(), m_params.fytno).enterBarcode(*s, barcodeBox()->text()));
+    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_params.fytno).enterBarcode(*s, barcodeBox()->text());
+    // A store that cannot be read is said once, not left to look like unknown barcodes.
+    if (outcome.kind == EntryOutcome::Failed && !m_productStoreFailureTold) {
+        m_productStoreFailureTold = true;
+        mesajgoster(QStringLiteral("Ürün veritabanı (URUN.dbs) açılamıyor veya ürün tablosu bulunamadı.\n"
+                                   "Barkodlar bulunamayacak; lütfen yetkiliye haber veriniz..."),
+                    MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    } else if (outcome.kind != EntryOutcome::Failed) {
+        m_productStoreFailureTold = false;
+    }
+    afterEntry(outcome);
 }
 
 void SalesWindow::enterStockCode(const QString& stockCode)

@@ -140,4 +140,5 @@ private:
     bool m_deleteMode = false;
     bool m_receiptMode = false;
     bool m_blinkRed = false;
+    bool m_productStoreFailureTold = false;
 };

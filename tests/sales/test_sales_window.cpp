@@ -99,6 +99,29 @@ private slots:
         }
     }
 
+    // A product store that cannot be read is told once, and the box blinks as for an unknown barcode.
+    void unreadableProductStore_data()
+    {
+        QTest::addColumn<QString>("sql"); // empty: the store is gone
+        QTest::newRow("store missing") << QString();
+        QTest::newRow("no table kasa") << "drop table kasa";
+    }
+    void unreadableProductStore()
+    {
+        QFETCH(QString, sql);
+        const ProgramFolder folder(m_dir->path());
+        if (sql.isEmpty())
+            QVERIFY(QFile::remove(folder.urunDbs()));
+        else
+            LocalDb(folder.urunDbs()).run(sql);
+        scan(QStringLiteral("8690000000017"));
+        scan(QStringLiteral("8690000000277"));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.first().startsWith(QStringLiteral("Ürün veritabanı (URUN.dbs) açılamıyor")));
+        QVERIFY(m_window->isBlinking());
+        QVERIFY(m_window->sale(0)->isEmpty());
+    }
+
     void opening()
     {
         QCOMPARE(text("kasaisim"), QStringLiteral("KASA:001"));
