@@ -26,16 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.aktif = QStringLiteral("1");
     settings.bankCaption[0] = QStringLiteral("Banka");
     settings.bankIndex[0] = QStringLiteral("0");
-    flow.connect(settings);
-    flow.receive(QStringLiteral("EslemeOk|"));
+    flow.connectRegister(settings);
+    flow.receiveMessage(QStringLiteral("EslemeOk|"));
     RegisterSale sale;
     sale.grandTotal = QStringLiteral("10,00");
     flow.openSale(sale);
     flow.sendSale();
     flow.choosePayment(RegisterPayment::Card1);
     for (const QByteArray& line : bytes.split('\n')) {
-        flow.receive(QString::fromUtf8(line));
-        flow.paymentTick();
+        flow.receiveMessage(QString::fromUtf8(line));
+        flow.pollPayment();
         flow.cancelPayment(0);
     }
     return 0;

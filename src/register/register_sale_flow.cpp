@@ -56,7 +56,7 @@ bool RegisterSaleFlow::isAmountInput(const QString& text)
     return commas <= 1;
 }
 
-RegisterEffects RegisterSaleFlow::connect(const RegisterSettings& settings)
+RegisterEffects RegisterSaleFlow::connectRegister(const RegisterSettings& settings)
 {
     RegisterEffects effects;
     m_baryaz = settings.baryaz;
@@ -90,13 +90,13 @@ void RegisterSaleFlow::bridgeClosed()
     m_paired = false;
 }
 
-void RegisterSaleFlow::unlockTimeout()
+void RegisterSaleFlow::unlockWindow()
 {
     m_unlockPending = false;
     m_view.windowEnabled = true;
 }
 
-RegisterEffects RegisterSaleFlow::receive(const QString& text)
+RegisterEffects RegisterSaleFlow::receiveMessage(const QString& text)
 {
     RegisterEffects effects;
     m_view.log.append(text);
@@ -337,7 +337,7 @@ void RegisterSaleFlow::choosePayment(RegisterPayment payment)
     m_polling = true;
 }
 
-RegisterEffects RegisterSaleFlow::paymentTick()
+RegisterEffects RegisterSaleFlow::pollPayment()
 {
     RegisterEffects effects;
     if (!m_polling || !m_ready)
@@ -372,13 +372,13 @@ RegisterEffects RegisterSaleFlow::cancelPayment(int row)
 
 RegisterEffects RegisterSaleFlow::cancelReceipt()
 {
-    RegisterEffects effects = escape();
+    RegisterEffects effects = pressEscape();
     m_lastReceipt.remove();
     m_payment = RegisterPayment::None;
     return effects;
 }
 
-RegisterEffects RegisterSaleFlow::escape()
+RegisterEffects RegisterSaleFlow::pressEscape()
 {
     RegisterEffects effects;
     effects.send.append(BridgeProtocol::cancelReceipt());

@@ -79,20 +79,20 @@ enum class RegisterPayment { None, Cash, Card1, Card2, Card3 };
 //
 // The sales window (with its payment panel) drives it:
 //  - connecting (Timer4 once 3 s after opening, Ctrl+X, the menu entry):
-//    connect(RegisterSettings::read(kopruSetting.ini)); on the bridge's
+//    connectRegister(RegisterSettings::read(kopruSetting.ini)); on the bridge's
 //    opened(): bridgeOpened(); closed(): bridgeClosed(); messageReceived(t):
-//    receive(t).
+//    receiveMessage(t).
 //  - F2 on a non-empty sale while paired(): write lastReceipt() (the window
 //    does this for every F2/F11 save), then openSale(); F12 with giderp "1"
 //    while paired(): openReturn().
 //  - panel commands: sendSale() (F3), choosePayment() (F4, F5..F7),
 //    payReturn() (F8), cancelPayment(selected row) ("Ödeme İptal"),
-//    cancelReceipt() ("İptal (Esc)" button), escape() (Esc key),
+//    cancelReceipt() ("İptal (Esc)" button), pressEscape() (Esc key),
 //    finishWithoutRegister() after "Nakit [F2]" ran the record-type dialog,
 //    setAmount() when the cashier edits an amount field, toggleLog().
 //  - "Yazarkasa Son Fişi Yazdır": resendLastReceipt().
-//  - timers: while paymentPolling() is true, call paymentTick() every
-//    kPaymentIntervalMs; while unlockPending() is true, call unlockTimeout()
+//  - timers: while paymentPolling() is true, call pollPayment() every
+//    kPaymentIntervalMs; while unlockPending() is true, call unlockWindow()
 //    once after the unlock time (kUnlockMs).
 // After every call the caller acts on the returned effects in field order
 // (send, open, boxes, record) and shows view(). A record that fails leaves
@@ -118,21 +118,21 @@ public:
     // Digits and at most one comma: what an amount field accepts.
     static bool isAmountInput(const QString& text);
 
-    RegisterEffects connect(const RegisterSettings& settings);
+    RegisterEffects connectRegister(const RegisterSettings& settings);
     RegisterEffects bridgeOpened();
     void bridgeClosed();
-    void unlockTimeout();
-    RegisterEffects receive(const QString& text);
+    void unlockWindow();
+    RegisterEffects receiveMessage(const QString& text);
 
     void openSale(const RegisterSale& sale);
     RegisterEffects openReturn(const RegisterSale& sale);
     RegisterEffects sendSale();
     void choosePayment(RegisterPayment payment);
-    RegisterEffects paymentTick();
+    RegisterEffects pollPayment();
     RegisterEffects payReturn();
     RegisterEffects cancelPayment(int row);
     RegisterEffects cancelReceipt();
-    RegisterEffects escape();
+    RegisterEffects pressEscape();
     // `choice` is the record-type dialog's odemetipi when it was confirmed
     // and the sale recorded (or cleared as a return), empty otherwise.
     void finishWithoutRegister(const QString& choice);

@@ -63,11 +63,11 @@ public:
         QObject::connect(bridge, &RegisterBridge::opened, this, [this] { apply(flow.bridgeOpened()); });
         QObject::connect(bridge, &RegisterBridge::closed, this, [this] { flow.bridgeClosed(); });
         QObject::connect(bridge, &RegisterBridge::messageReceived, this,
-                         [this](const QString& text) { apply(flow.receive(text)); });
+                         [this](const QString& text) { apply(flow.receiveMessage(text)); });
         tick.setInterval(20);
         QObject::connect(&tick, &QTimer::timeout, this, [this] {
             if (flow.paymentPolling())
-                apply(flow.paymentTick());
+                apply(flow.pollPayment());
         });
         tick.start();
     }
@@ -253,7 +253,7 @@ private slots:
         const auto dir = simulatorFolder();
         QVERIFY(dir);
         Till till(dir->path());
-        till.apply(till.flow.connect(linkSettings(dir->path())));
+        till.apply(till.flow.connectRegister(linkSettings(dir->path())));
         QVERIFY(!till.flow.view().windowEnabled);
         QTRY_VERIFY(till.flow.paired());
         QVERIFY(till.flow.view().windowEnabled);
@@ -287,7 +287,7 @@ private slots:
         const auto dir = simulatorFolder();
         QVERIFY(dir);
         Till till(dir->path());
-        till.apply(till.flow.connect(linkSettings(dir->path())));
+        till.apply(till.flow.connectRegister(linkSettings(dir->path())));
         QTRY_VERIFY(till.flow.paired());
         const RegisterSale sale = demoSale();
         QVERIFY(till.flow.lastReceipt().write(sale.lines, sale.caption, sale.grandTotal));
@@ -303,7 +303,7 @@ private slots:
         const auto dir = simulatorFolder({{"bekleyenfis", "1"}});
         QVERIFY(dir);
         Till till(dir->path());
-        till.apply(till.flow.connect(linkSettings(dir->path())));
+        till.apply(till.flow.connectRegister(linkSettings(dir->path())));
         QTRY_VERIFY(till.flow.view().open);
         QTRY_COMPARE(till.flow.view().payments.size(), 1);
         till.apply(till.flow.cancelPayment(0));
@@ -317,7 +317,7 @@ private slots:
         const auto dir = simulatorFolder({{"kayipcihaz", "1"}});
         QVERIFY(dir);
         Till till(dir->path());
-        till.apply(till.flow.connect(linkSettings(dir->path())));
+        till.apply(till.flow.connectRegister(linkSettings(dir->path())));
         QTRY_COMPARE(till.errors.size(), 1);
         QVERIFY(till.errors.first().startsWith(QStringLiteral("Yazarkasa Bağlantısı Yok.")));
         QVERIFY(till.flow.view().windowEnabled);
@@ -330,12 +330,12 @@ private slots:
         QVERIFY(dir);
         Till till(dir->path());
         QSignalSpy opened(till.bridge, &RegisterBridge::opened);
-        till.apply(till.flow.connect(linkSettings(dir->path())));
+        till.apply(till.flow.connectRegister(linkSettings(dir->path())));
         QTRY_COMPARE(opened.count(), 1);
         QTest::qWait(200);
         QVERIFY(!till.flow.view().windowEnabled);
         QVERIFY(till.flow.unlockPending());
-        till.flow.unlockTimeout();
+        till.flow.unlockWindow();
         QVERIFY(till.flow.view().windowEnabled);
         QVERIFY(!till.flow.paired());
         QCOMPARE(logLines(dir->path()), QStringList{QStringLiteral("esleme|1001|")});

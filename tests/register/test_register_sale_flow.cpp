@@ -56,7 +56,7 @@ private:
     {
         RegisterEffects all;
         for (const QString& t : texts) {
-            const RegisterEffects e = flow.receive(t);
+            const RegisterEffects e = flow.receiveMessage(t);
             all.send += e.send;
             if (e.record)
                 all.record = e.record;
@@ -71,7 +71,7 @@ private:
     // Connected, paired, with the sale's panel open and the sale sent.
     void sendSale(RegisterSaleFlow& flow)
     {
-        flow.connect(settings());
+        flow.connectRegister(settings());
         feed(flow, {QStringLiteral("EslemeOk|")});
         QVERIFY(flow.lastReceipt().write(sale().lines, sale().caption, sale().grandTotal));
         flow.openSale(sale());
@@ -89,7 +89,7 @@ private slots:
         RegisterSaleFlow flow(okc());
         RegisterSettings s = settings();
         s.bankCaption[1].clear();
-        const RegisterEffects e = flow.connect(s);
+        const RegisterEffects e = flow.connectRegister(s);
         QVERIFY(e.openBridge);
         QVERIFY(!flow.view().windowEnabled);
         QVERIFY(flow.unlockPending());
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(!flow.view().amountVisible[2]);
         QVERIFY(flow.view().amountVisible[1]);
         // No opened(): the unlock time enables the window again.
-        flow.unlockTimeout();
+        flow.unlockWindow();
         QVERIFY(flow.view().windowEnabled);
         QVERIFY(!flow.unlockPending());
         QVERIFY(!flow.paired());
@@ -108,7 +108,7 @@ private slots:
     void switchedOffLinkDoesNotConnect()
     {
         RegisterSaleFlow flow(okc());
-        const RegisterEffects e = flow.connect(settings(QStringLiteral("0")));
+        const RegisterEffects e = flow.connectRegister(settings(QStringLiteral("0")));
         QVERIFY(!e.openBridge);
         QVERIFY(flow.view().windowEnabled);
         QVERIFY(!flow.unlockPending());
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(int, colour);
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         QCOMPARE(flow.bridgeOpened().send, QStringList{QStringLiteral("esleme|1001|")});
         feed(flow, {answer});
         QCOMPARE(flow.paired(), paired);
@@ -149,7 +149,7 @@ private slots:
     void saleIsSentOncePerPanel()
     {
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         flow.openSale(sale());
         QVERIFY(flow.view().open);
         QVERIFY(flow.view().sendButtonEnabled);
@@ -193,16 +193,16 @@ private slots:
         QCOMPARE(flow.view().highlightedAmount, static_cast<int>(payment) - 1);
         // The kind just chosen is kept in the last-receipt file.
         QCOMPARE(flow.lastReceipt().paymentKind(), RegisterSaleFlow::paymentText(payment));
-        QVERIFY(flow.paymentTick().send.isEmpty());
+        QVERIFY(flow.pollPayment().send.isEmpty());
         feed(flow, {QStringLiteral("FisBilgileri|Bakiye|25,00|")}); // only the first line so far
-        QVERIFY(flow.paymentTick().send.isEmpty());
+        QVERIFY(flow.pollPayment().send.isEmpty());
         QVERIFY(flow.paymentPolling());
         feed(flow, kConfirmed);
         QCOMPARE(flow.view().amounts[0], QStringLiteral("55,00"));
         QCOMPARE(flow.view().receiptTotal, QStringLiteral("55,00"));
-        QCOMPARE(flow.paymentTick().send, QStringList{expected});
+        QCOMPARE(flow.pollPayment().send, QStringList{expected});
         QVERIFY(!flow.paymentPolling());
-        QVERIFY(flow.paymentTick().send.isEmpty());
+        QVERIFY(flow.pollPayment().send.isEmpty());
 
         const bool byCard = payment != RegisterPayment::Cash;
         const RegisterEffects paid = feed(flow, {
@@ -251,7 +251,7 @@ private slots:
         feed(flow, kConfirmed);
         flow.setAmount(0, QStringLiteral("0"));
         flow.choosePayment(RegisterPayment::Cash);
-        QVERIFY(flow.paymentTick().send.isEmpty());
+        QVERIFY(flow.pollPayment().send.isEmpty());
         QVERIFY(flow.view().open);
     }
 
@@ -300,7 +300,7 @@ private slots:
         RegisterSaleFlow flow(okc());
         sendSale(flow);
         flow.choosePayment(RegisterPayment::Cash);
-        const RegisterEffects e = button ? flow.cancelReceipt() : flow.escape();
+        const RegisterEffects e = button ? flow.cancelReceipt() : flow.pressEscape();
         QCOMPARE(e.send, QStringList{QStringLiteral("fisiptal|")});
         QVERIFY(!flow.view().open);
         QCOMPARE(QFile::exists(okc()), !button);
@@ -326,7 +326,7 @@ private slots:
     void unfinishedReceiptIsCancelledOnceItsPaymentsAre()
     {
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         feed(flow, {QStringLiteral("EslemeOk|"), QStringLiteral("Message|BekleyenFis|"),
                     QStringLiteral("OdemeListesiClear|"), QStringLiteral("OdemeListesi|1|Nakit|0|0|0|10,00|0|0||"),
                     QStringLiteral("FisBilgileri|TotalReceiptPayment|10,00|")});
@@ -355,7 +355,7 @@ private slots:
     void resendIsPaidInCashAndRecordsNothing()
     {
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         feed(flow, {QStringLiteral("EslemeOk|")});
         LastRegisterReceipt last(okc());
         QVERIFY(last.write(sale().lines, sale().caption, sale().grandTotal));
@@ -368,7 +368,7 @@ private slots:
 
         feed(flow, kConfirmed);
         QVERIFY(flow.paymentPolling());
-        QCOMPARE(flow.paymentTick().send, QStringList{QStringLiteral("Nakit|55,00|")});
+        QCOMPARE(flow.pollPayment().send, QStringList{QStringLiteral("Nakit|55,00|")});
         const RegisterEffects paid = feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")});
         QVERIFY(!paid.record);
         QVERIFY(!QFile::exists(okc()));
@@ -384,7 +384,7 @@ private slots:
     void returnGoesThroughTheRegister()
     {
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         feed(flow, {QStringLiteral("EslemeOk|")});
         const RegisterEffects sent = flow.openReturn(sale());
         QCOMPARE(sent.send.size(), 10);
@@ -423,7 +423,7 @@ private slots:
         RegisterSaleFlow flow(okc());
         sendSale(flow);
         flow.choosePayment(RegisterPayment::Cash);
-        flow.connect(settings()); // Ctrl+X disables the window while it connects
+        flow.connectRegister(settings()); // Ctrl+X disables the window while it connects
         const RegisterEffects e = feed(flow, {text});
         QCOMPARE(e.errorText, error);
         QVERIFY(e.alertText.isEmpty()); // handled only as a lost connection
@@ -435,7 +435,7 @@ private slots:
     void alertAndBadInput()
     {
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         RegisterEffects e = feed(flow, {QStringLiteral("AlertMessage|Kağıt bitti|")});
         QCOMPARE(e.alertText, QStringLiteral("Kağıt bitti"));
         QVERIFY(flow.view().windowEnabled);
@@ -459,7 +459,7 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QString, stored);
         RegisterSaleFlow flow(okc());
-        flow.connect(settings());
+        flow.connectRegister(settings());
         feed(flow, {QStringLiteral("EslemeOk|")});
         QVERIFY(flow.lastReceipt().write(sale().lines, sale().caption, sale().grandTotal));
         flow.openSale(sale());
