@@ -30,6 +30,7 @@ public:
 
     void start(const QString& program);
     void open();
+    // A text sent while no link is up goes nowhere, as with a register that is off.
     void send(const QString& text);
     void close();
 

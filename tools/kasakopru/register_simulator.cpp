@@ -63,6 +63,8 @@ RegisterSimulator::RegisterSimulator(const QString& folder, Settings settings, i
 bool RegisterSimulator::listen(QString* error)
 {
     const QString name = RegisterBridge::socketName(m_folder);
+    // Only the user who runs the till reaches its register.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (m_server->listen(name))
         return true;
     if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
