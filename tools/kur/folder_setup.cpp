@@ -1,6 +1,7 @@
 #include "folder_setup.h"
 
 #include "demo_data.h"
+#include "register_setup.h"
 
 #include "config/program_folder.h"
 #include "config/setting_text.h"
@@ -320,14 +321,7 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
     });
     const bool othersOk = writeKeys(folder.iadeParamTkm(), {{"iade", "on", QStringLiteral("1")}})
         && writeKeys(folder.sifreTkm(), {{"sifre", "sifre", QString()}})
-        && writeKeys(folder.kopruSettingIni(), {
-               {"kopru", "aktif", QStringLiteral("0")}, {"kopru", "baryaz", QStringLiteral("0")},
-               {"kopru", "cihaz", QString()},
-               {"kopru", "banka1", QString()}, {"kopru", "banka2", QString()}, {"kopru", "banka3", QString()},
-               {"kopru", "banka1index", QStringLiteral("-1")}, {"kopru", "banka2index", QStringLiteral("-1")},
-               {"kopru", "banka3index", QStringLiteral("-1")},
-               {"kopru", "banka1tex", QString()}, {"kopru", "banka2tex", QString()}, {"kopru", "banka3tex", QString()},
-               {"kopru", "giderp", QStringLiteral("0")}});
+        && RegisterSetup::write(folder.dir(), options.registerOn);
     if (!paramOk || !othersOk)
         return QStringLiteral("Parametre dosyaları yazılamadı: ") + dir;
 

@@ -12,6 +12,7 @@ struct SetupOptions {
     bool demoData = true;     // products and customers of the demo shop
     bool overwrite = false;   // replace the stores of an existing folder
     QStringList programs;     // executables copied into the folder
+    bool registerOn = false;  // the till pairs with the register simulator at start
 };
 
 // Returns an empty text on success, otherwise what went wrong (in Turkish).
