@@ -33,7 +33,7 @@ bool confirmNewStores(const QString& sharedDir, const QString& registerName);
 // The names the fetched stores wait under until they are swapped in.
 QString fetchedName(const QString& storePath);
 
-// caridosyasikopyala: the local cari.dbs out, and carigonder = "1".
+// The local cari.dbs out, and carigonder = "1".
 bool sendCustomers(const QString& programDir, const QString& sharedDir);
 
 } // namespace Exchange

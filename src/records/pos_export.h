@@ -23,7 +23,7 @@ QString localPath(const QString& posfisDir, const QString& registerName);
 // is silent.
 bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir);
 
-// fisdosyasikopyala: the local file to the export folder, replacing a copy there.
+// The local file to the export folder, replacing a copy there.
 bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir);
 
 } // namespace PosExport

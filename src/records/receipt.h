@@ -58,5 +58,5 @@ struct ReceiptData {
     QString cashierCode, cashierName;
 };
 
-// fisiyaz1: the whole receipt from the layout store's texts, drawn on the canvas.
+// The whole receipt from the layout store's texts, drawn on the canvas.
 void printReceipt(ReceiptCanvas& canvas, const ReceiptLayoutSettings& layout, const ReceiptData& data);

@@ -4,9 +4,9 @@
 
 class SaleTab;
 
-// Entering a product into a sale, by barcode (stokekle) or by stock code
-// (stokkartekle): looked up in URUN.dbs; a stock code already on the sale
-// raises that line, otherwise a new line is built at the price level. A
+// Entering a product into a sale, by barcode or by stock code: looked up
+// in URUN.dbs; a stock code already on the sale raises that line,
+// otherwise a new line is built at the price level. A
 // product row that cannot make a line (a price or discount that is not a
 // number) ends as NotFound.
 struct EntryOutcome {

@@ -69,7 +69,7 @@ public:
     void setSelected(int row);
 
     // 1-based position of the first row whose stock code equals `stkod`
-    // exactly, or 0 (listestokkodkontrol).
+    // exactly, or 0.
     int findStockCode(const QString& stkod) const;
 
     // Appends a line built from a product row at price level `fytno` and
@@ -77,24 +77,24 @@ public:
     // that is not a number) throws DbError and adds nothing.
     int appendFromProduct(const DbRows& product, const QString& fytno);
 
-    // miktarekle: row p (1-based) up by one; recomputes the line and totals.
+    // Row p (1-based) up by one; recomputes the line and totals.
     void raiseQuantity(int position);
-    // miktargir: quantity text as typed on the selected row; recomputes.
+    // The quantity text as typed on the selected row; recomputes.
     void setQuantity(const QString& quantity);
-    // sirala: item text of every row = its position.
+    // The item text of every row = its position.
     void renumber();
-    // sil, step 3: removes the selected row, selects the row now there (or
+    // Removes the selected row, selects the row now there (or
     // the new last), renumbers, recomputes. False when nothing is selected.
     bool removeSelected();
-    // listeharaket: "0" down, "1" up. False when the selection did not move.
+    // Moves the selection up or down. False when the selection did not move.
     bool moveSelection(bool up);
-    // fissifirlaliste: all rows, totals, payment and customer detail fields
+    // All rows, totals, payment and customer detail fields
     // cleared; default customer labels set. Code, tag stay.
     void clear(const QString& defaultCode, const QString& defaultTitle);
 
-    // hesapla: the four totals from the lines.
+    // The four totals from the lines.
     void computeTotals();
-    // tutarhesaplamayap: balance, change and the payment fields reformatted.
+    // Balance, change and the payment fields reformatted.
     void recomputePayment();
     // F8: cash = grand total - card; F9: card = grand total - cash.
     void fillCash();

@@ -47,7 +47,7 @@ public:
     void showSale();
     void showPayment();
     void showMarkers();
-    // listrenkle: the selected row painted as one band, scrolled into view.
+    // The selected row painted as one band, scrolled into view.
     void paintSelection();
     void applyLook(const ListLook& look);
     // Restored column widths in twips; missing ones stay as they are.
