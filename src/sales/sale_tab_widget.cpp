@@ -423,3 +423,44 @@ QLineEdit* SaleTabWidget::nextCustomerField(const QObject* field) const
     }
     return nullptr;
 }
+
+SaleTabWidget::EnterResult SaleTabWidget::handleEnter(const QObject* field)
+{
+    if (!isFull())
+        return EnterResult::None;
+    // The recomputation shows itself through the sale's signal.
+    if (field == m_f.nkit) {
+        m_sale->fillCard();
+        return EnterResult::Payment;
+    }
+    if (field == m_f.krd) {
+        m_sale->fillCash();
+        return EnterResult::Payment;
+    }
+    if (field == m_f.para) {
+        m_sale->recomputePayment();
+        return EnterResult::Payment;
+    }
+    if (QLineEdit* next = nextCustomerField(field)) {
+        next->setFocus();
+        selectAllText(next);
+        return EnterResult::Moved;
+    }
+    return EnterResult::None;
+}
+
+void SaleTabWidget::editPayment(PaymentField field)
+{
+    if (!isFull())
+        return;
+    QLineEdit* box = m_f.para;
+    if (field == PaymentField::Cash) {
+        m_sale->fillCash();
+        box = m_f.nkit;
+    } else if (field == PaymentField::Card) {
+        m_sale->fillCard();
+        box = m_f.krd;
+    }
+    box->setFocus();
+    selectAllText(box);
+}

@@ -57,6 +57,15 @@ public:
     // The next field of the customer ring after `field`, or nullptr.
     QLineEdit* nextCustomerField(const QObject* field) const;
 
+    // Enter in one of the page's fields: a payment field settles the other
+    // share (Payment), a customer field hands on to the next (Moved).
+    enum class EnterResult { None, Payment, Moved };
+    EnterResult handleEnter(const QObject* field);
+    // F8, F9, F10: the cash or card share filled in, or the cash handed
+    // over, and that field ready to be typed over.
+    enum class PaymentField { Cash, Card, HandedOver };
+    void editPayment(PaymentField field);
+
 signals:
     void commandClicked(SalesCommand command);
     void customerCleared();

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -16,8 +17,13 @@ QFont sized(QFont font, int points)
 } // namespace
 
 SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
-    : QFrame(parent)
+    : QFrame(parent), m_blinkTimer(new QTimer(this))
 {
+    m_blinkTimer->setInterval(100);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] {
+        m_blinkRed = !m_blinkRed;
+        m_srvadi->setStyleSheet(m_blinkRed ? QStringLiteral("QLineEdit{background:rgb(255,0,0);}") : QString());
+    });
     setObjectName(QStringLiteral("ustpanel"));
     setStyleSheet(QStringLiteral("#ustpanel{background:#1f3b57; border-radius:6px;}"
                                  "#ustpanel QLabel{color:white;}"));
@@ -76,4 +82,30 @@ void SalesHeaderWidget::setTitle(const QString& title)
 void SalesHeaderWidget::setRegisterName(const QString& name)
 {
     m_kasaisim->setText(QStringLiteral("KASA:") + name);
+}
+
+void SalesHeaderWidget::startBlinking()
+{
+    m_blinkRed = false;
+    m_blinkTimer->start();
+}
+
+void SalesHeaderWidget::stopBlinking()
+{
+    if (!m_blinkTimer->isActive())
+        return;
+    m_blinkTimer->stop();
+    m_blinkRed = false;
+    m_srvadi->setStyleSheet(QString());
+}
+
+bool SalesHeaderWidget::isBlinking() const
+{
+    return m_blinkTimer->isActive();
+}
+
+void SalesHeaderWidget::setDeleteMarked(bool marked)
+{
+    m_srvadi->setStyleSheet(marked ? QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}")
+                                   : QString());
 }

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 // The band above the sales: the title, the register name, the barcode box
 // and the receipt and invoice numbers.
@@ -19,7 +20,16 @@ public:
     void setTitle(const QString& title);
     void setRegisterName(const QString& name);
 
+    // The barcode box blinks red after a barcode that was not found, and
+    // stands red while a line waits to be deleted.
+    void startBlinking();
+    void stopBlinking();
+    bool isBlinking() const;
+    void setDeleteMarked(bool marked);
+
 private:
+    QTimer* m_blinkTimer;
+    bool m_blinkRed = false;
     QLabel* m_baslik;
     QLabel* m_kasaisim;
     QLineEdit* m_srvadi;

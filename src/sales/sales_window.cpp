@@ -124,14 +124,9 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     m_notFoundSound = new SoundPlayer(m_folder.sndOff(), this);
 
     m_focusTimer = makeTimer(this, 100, true);
-    m_blinkTimer = makeTimer(this, 100, false);
     m_updateTimer = makeTimer(this, 60000, false);
     m_clockTimer = makeTimer(this, 1000, false);
     connect(m_focusTimer, &QTimer::timeout, this, &SalesWindow::focusBarcode);
-    connect(m_blinkTimer, &QTimer::timeout, this, [this] {
-        m_blinkRed = !m_blinkRed;
-        barcodeBox()->setStyleSheet(m_blinkRed ? QStringLiteral("QLineEdit{background:rgb(255,0,0);}") : QString());
-    });
     connect(m_updateTimer, &QTimer::timeout, this, &SalesWindow::runExchange);
     auto tick = [this] {
         const QDateTime now = Clock::now();
@@ -288,8 +283,15 @@ bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == barcodeBox())
         return handleBarcodeKey(key);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        return handlePaymentEnter(watched) || handleCustomerEnter(watched);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        for (SaleTabWidget* page : m_pages) {
+            const SaleTabWidget::EnterResult result = page->handleEnter(watched);
+            if (result == SaleTabWidget::EnterResult::Payment)
+                focusBarcode();
+            if (result != SaleTabWidget::EnterResult::None)
+                return true;
+        }
+    }
     return false;
 }
 
@@ -311,37 +313,6 @@ bool SalesWindow::handleBarcodeKey(QKeyEvent* key)
     }
 }
 
-bool SalesWindow::handlePaymentEnter(QObject* watched)
-{
-    for (int i = 0; i < 2; ++i) {
-        const SaleTabWidget::Fields& w = fields(i);
-        SaleTab* s = m_sales[static_cast<size_t>(i)];
-        if (watched == w.nkit)
-            s->fillCard();
-        else if (watched == w.krd)
-            s->fillCash();
-        else if (watched == w.para)
-            s->recomputePayment();
-        else
-            continue; // the recomputation shows itself through the sale's signal
-        focusBarcode();
-        return true;
-    }
-    return false;
-}
-
-bool SalesWindow::handleCustomerEnter(QObject* watched)
-{
-    for (SaleTabWidget* page : m_pages) {
-        if (QLineEdit* next = page->nextCustomerField(watched)) {
-            next->setFocus();
-            selectAllText(next);
-            return true;
-        }
-    }
-    return false;
-}
-
 void SalesWindow::runCommand(SalesCommand command)
 {
     switch (command) {
@@ -350,9 +321,9 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::Quantity: editQuantity(); break;
     case SalesCommand::InvoicePrint: checkInvoiceCustomer(); break;
     case SalesCommand::InvoiceSave: saveSale(false); break;
-    case SalesCommand::CashShare: fillCashShare(); break;
-    case SalesCommand::CardShare: fillCardShare(); break;
-    case SalesCommand::CashHandedOver: enterCashHandedOver(); break;
+    case SalesCommand::CashShare: editPayment(SaleTabWidget::PaymentField::Cash); break;
+    case SalesCommand::CardShare: editPayment(SaleTabWidget::PaymentField::Card); break;
+    case SalesCommand::CashHandedOver: editPayment(SaleTabWidget::PaymentField::HandedOver); break;
     case SalesCommand::ReturnInvoicePrint: checkReturnInvoiceCustomer(); break;
     case SalesCommand::ReturnSave: saveReturn(); break;
     case SalesCommand::SelectUp:
@@ -424,24 +395,19 @@ void SalesWindow::afterEntry(const EntryOutcome& outcome)
 
 bool SalesWindow::isBlinking() const
 {
-    return m_blinkTimer->isActive();
+    return m_header->isBlinking();
 }
 
 void SalesWindow::startBlinking()
 {
-    if (m_deleteMode)
-        return;
-    m_blinkRed = false;
-    m_blinkTimer->start();
+    if (!m_deleteMode)
+        m_header->startBlinking();
 }
 
 void SalesWindow::stopBlinking()
 {
-    if (m_deleteMode || !m_blinkTimer->isActive())
-        return;
-    m_blinkTimer->stop();
-    m_blinkRed = false;
-    barcodeBox()->setStyleSheet(QString());
+    if (!m_deleteMode)
+        m_header->stopBlinking();
 }
 
 void SalesWindow::armDeleteMode()
@@ -450,13 +416,13 @@ void SalesWindow::armDeleteMode()
     if (!s || s->isEmpty())
         return;
     stopBlinking();
-    barcodeBox()->setStyleSheet(QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}"));
+    m_header->setDeleteMarked(true);
     m_deleteMode = true;
 }
 
 void SalesWindow::leaveDeleteMode()
 {
-    barcodeBox()->setStyleSheet(QString());
+    m_header->setDeleteMarked(false);
     m_deleteMode = false;
 }
 
@@ -492,35 +458,10 @@ void SalesWindow::focusBarcode()
     barcodeBox()->setFocus();
 }
 
-void SalesWindow::selectAllIn(QLineEdit* box)
+void SalesWindow::editPayment(SaleTabWidget::PaymentField field)
 {
-    box->setFocus();
-    selectAllText(box);
-}
-
-void SalesWindow::fillCashShare()
-{
-    const int index = m_tabs->currentIndex();
-    if (SaleTab* s = sale(index)) {
-        s->fillCash();
-        selectAllIn(fields(index).nkit);
-    }
-}
-
-void SalesWindow::fillCardShare()
-{
-    const int index = m_tabs->currentIndex();
-    if (SaleTab* s = sale(index)) {
-        s->fillCard();
-        selectAllIn(fields(index).krd);
-    }
-}
-
-void SalesWindow::enterCashHandedOver()
-{
-    const int index = m_tabs->currentIndex();
-    if (sale(index))
-        selectAllIn(fields(index).para);
+    if (sale(m_tabs->currentIndex()))
+        m_pages[static_cast<size_t>(m_tabs->currentIndex())]->editPayment(field);
 }
 
 void SalesWindow::clearCustomer()

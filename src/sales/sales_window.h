@@ -72,8 +72,6 @@ private:
 
     void runCommand(SalesCommand command);
     bool handleBarcodeKey(QKeyEvent* key);
-    bool handlePaymentEnter(QObject* watched);
-    bool handleCustomerEnter(QObject* watched);
 
     void enterBarcode();
     void afterEntry(const EntryOutcome& outcome);
@@ -84,10 +82,7 @@ private:
     void deleteSelectedLine();
     void editQuantity();
     void focusBarcode();
-    void selectAllIn(QLineEdit* box);
-    void fillCashShare();
-    void fillCardShare();
-    void enterCashHandedOver();
+    void editPayment(SaleTabWidget::PaymentField field);
     void clearCustomer();
     void setNewEdocCustomer(bool ticked);
     void checkInvoiceCustomer();
@@ -128,7 +123,6 @@ private:
     QLabel* m_exchangeLabel = nullptr;
 
     QTimer* m_focusTimer = nullptr;
-    QTimer* m_blinkTimer = nullptr;
     QTimer* m_updateTimer = nullptr;
     QTimer* m_clockTimer = nullptr;
 
@@ -139,6 +133,5 @@ private:
     bool m_searchWindowOpen = false;
     bool m_deleteMode = false;
     bool m_receiptMode = false;
-    bool m_blinkRed = false;
     bool m_productStoreFailureTold = false;
 };
