@@ -8,6 +8,7 @@
 #include "sales/quantity_dialog.h"
 #include "sales/sales_header_widget.h"
 #include "sales/sales_settings.h"
+#include "sales/sales_status_bar.h"
 #include "sales/sound_player.h"
 #include "shell/clock.h"
 #include "shell/line_edit_helpers.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -95,22 +95,8 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
     });
 
-    m_status[0] = new QLabel(this);
-    m_status[1] = new QLabel(this);
-    m_status[2] = new QLabel(QStringLiteral("Personel:"), this);
-    m_status[3] = new QLabel(this);
-    m_status[4] = new QLabel(this);
-    statusBar()->setObjectName(QStringLiteral("s1"));
-    for (QLabel* l : m_status) {
-        l->setMinimumWidth(110);
-        l->setContentsMargins(6, 0, 6, 0);
-        statusBar()->addWidget(l, l == m_status[4] ? 1 : 0);
-    }
-    m_status[3]->setObjectName(QStringLiteral("personel"));
-    m_exchangeLabel = new QLabel(this);
-    m_exchangeLabel->setObjectName(QStringLiteral("Label11"));
-    m_exchangeLabel->setStyleSheet(QStringLiteral("QLabel{color:red; font-weight:bold;}"));
-    statusBar()->addPermanentWidget(m_exchangeLabel);
+    m_statusBar = new SalesStatusBar(this);
+    setStatusBar(m_statusBar);
 
     m_exchange = new ExchangeScheduler(m_folder, this);
     m_exchange->setSaleOpenCheck([this] { return saleOpen(); });
@@ -125,16 +111,8 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
 
     m_focusTimer = makeTimer(this, 100, true);
     m_updateTimer = makeTimer(this, 60000, false);
-    m_clockTimer = makeTimer(this, 1000, false);
     connect(m_focusTimer, &QTimer::timeout, this, &SalesWindow::focusBarcode);
     connect(m_updateTimer, &QTimer::timeout, this, &SalesWindow::runExchange);
-    auto tick = [this] {
-        const QDateTime now = Clock::now();
-        m_status[0]->setText(Clock::shortDate(now.date()));
-        m_status[1]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
-    };
-    connect(m_clockTimer, &QTimer::timeout, this, tick);
-    tick();
 
     // Opening, in order; a step that fails leaves the designed values.
     Programs::start(m_folder.file(QStringLiteral("vpn/varira.exe")));
@@ -151,7 +129,6 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     qApp->installEventFilter(this);
     m_focusTimer->start();
     m_updateTimer->start();
-    m_clockTimer->start();
 }
 
 SalesWindow::~SalesWindow()
@@ -540,7 +517,7 @@ void SalesWindow::showInvoiceNumber()
 Checkout::ReceiptJob SalesWindow::receiptJob(const SaleTab& s) const
 {
     const ReceiptData data{m_header->receiptNumberBox()->text(), Clock::now(), s.lines(), s.sttop, s.kdvtop, s.gentop,
-                           s.para, s.prust, m_status[3]->property("kod").toString(), m_status[3]->text()};
+                           s.para, s.prust, m_statusBar->cashierCode(), m_statusBar->cashierName()};
     return Checkout::ReceiptJob{m_settings.yazici1, m_receipt, data};
 }
 
@@ -630,7 +607,7 @@ bool SalesWindow::exchangeBusy() const
 
 void SalesWindow::showExchangeStatus(const QString& text)
 {
-    m_exchangeLabel->setText(text);
+    m_statusBar->setExchangeStatus(text);
 }
 
 void SalesWindow::runExchange()

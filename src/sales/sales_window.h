@@ -20,6 +20,7 @@ class QLineEdit;
 class QTabWidget;
 class QTimer;
 class SalesHeaderWidget;
+class SalesStatusBar;
 class SoundPlayer;
 struct EntryOutcome;
 
@@ -119,12 +120,10 @@ private:
     std::array<SaleTabWidget*, 3> m_pages{};
     QTabWidget* m_tabs = nullptr;
     SalesHeaderWidget* m_header = nullptr;
-    std::array<QLabel*, 5> m_status{};
-    QLabel* m_exchangeLabel = nullptr;
+    SalesStatusBar* m_statusBar = nullptr;
 
     QTimer* m_focusTimer = nullptr;
     QTimer* m_updateTimer = nullptr;
-    QTimer* m_clockTimer = nullptr;
 
     SoundPlayer* m_foundSound = nullptr;
     SoundPlayer* m_notFoundSound = nullptr;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStatusBar>
+
+#include <array>
+
+class QLabel;
+class QTimer;
+
+// The sales window's status bar "s1": date and time (ticking every
+// second), the cashier, and the shared-folder exchange in red while it runs.
+class SalesStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit SalesStatusBar(QWidget* parent = nullptr);
+
+    // The cashier chosen for the receipts: code and name.
+    QString cashierCode() const;
+    QString cashierName() const;
+    void setExchangeStatus(const QString& text);
+
+private:
+    void showClock();
+
+    std::array<QLabel*, 5> m_panels{};
+    QLabel* m_exchange;
+    QTimer* m_clock;
+};
