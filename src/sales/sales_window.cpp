@@ -776,10 +776,10 @@ bool SalesWindow::writeBlock(bool asReturn)
     SaleTab* s = activeSale();
     if (!s)
         return false;
-    const QString error = MovementFile::record(
-        m_folder.haraketDir(), kasaadi, MovementFile::fromSaleTab(*s, m_fisno->text(), m_ftno->text(), Clock::now()),
-        asReturn);
-    if (error.isEmpty())
+    QString error;
+    if (MovementFile::record(m_folder.haraketDir(), kasaadi,
+                             MovementFile::fromSaleTab(*s, m_fisno->text(), m_ftno->text(), Clock::now()), asReturn,
+                             &error))
         return true;
     // Nothing was written; the sale stays on the screen to be saved again.
     mesajgoster((asReturn ? QStringLiteral("İade kaydedilemedi: ") : QStringLiteral("Satış kaydedilemedi: ")) + error
