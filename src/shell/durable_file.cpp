@@ -117,7 +117,9 @@ using Producer = std::function<bool(int fd, Op* op, int* failure)>;
 
 bool replaceWith(const QString& path, const Producer& produce, QString* error)
 {
-    const QByteArray target = nativePath(path);
+    // A link stays a link: its target is the file that gets replaced.
+    const QFileInfo info(path);
+    const QByteArray target = nativePath(info.isSymLink() ? info.symLinkTarget() : path);
     struct stat old {};
     const bool existed = ::stat(target.constData(), &old) == 0;
 
@@ -164,7 +166,7 @@ bool replaceWith(const QString& path, const Producer& produce, QString* error)
         setError(error, describe(path, failedOp, failure));
         return false;
     }
-    if (const int e = syncFolder(folderOf(path))) {
+    if (const int e = syncFolder(folderOf(QFile::decodeName(target)))) {
         setError(error, describe(path, Op::FolderSync, e));
         return false;
     }
@@ -247,6 +249,8 @@ bool append(const QString& path, const QByteArray& block, QString* error)
     if (fd < 0 && errno == ENOENT) {
         fd = checked(Op::Open, [&] { return ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
         created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) // made by someone else just now
+            fd = checked(Op::Open, [&] { return ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC); });
     }
     if (fd < 0) {
         setError(error, describe(path, Op::Open, errno));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,6 +244,18 @@ private slots:
         QVERIFY(!writeOnce(kind, target, "x", &error));
         QVERIFY(error.startsWith(QStringLiteral("param.tkm")) || error.startsWith(QStringLiteral("param.tkm.kaynak")));
         QVERIFY(!QFile::exists(target));
+    }
+
+    void replaceKeepsLinks()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("gercek.tkm"));
+        const QString link = dir.filePath(QStringLiteral("param.tkm"));
+        writePlain(real, "eski");
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(DurableFile::replace(link, "yeni"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(real), QByteArray("yeni"));
     }
 
     void replaceKeepsPermissions()
