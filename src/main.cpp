@@ -11,8 +11,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
 
-    // A second copy ends at once, before it shows anything.
-    const SingleInstance single(QStringLiteral("kasapro"));
+    // A second copy, of this user or on this program folder, ends at once,
+    // before it shows anything.
+    const SingleInstance single(QStringLiteral("kasapro"), QCoreApplication::applicationDirPath());
     if (!single.acquired())
         return 0;
 

@@ -3,10 +3,25 @@
 #include "shell/numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kListSeparator = QStringLiteral("<1234>");
+
+// A number of the text rounded to a whole one that is at least `minimum`;
+// nothing for text that is not a number or a number that does not fit an int
+// (which would wrap round to a negative size or width).
+std::optional<int> roundedWhole(const QString& text, int minimum)
+{
+    const std::optional<double> v = Num::parse(text);
+    if (!v || !(*v < std::numeric_limits<int>::max()))
+        return std::nullopt;
+    const long rounded = std::lround(*v);
+    if (rounded < minimum)
+        return std::nullopt;
+    return static_cast<int>(rounded);
 }
+} // namespace
 
 void applyStyleText(const QString& text, FontStyle& style)
 {
@@ -14,8 +29,8 @@ void applyStyleText(const QString& text, FontStyle& style)
     if (parts.size() > 1 && !parts.at(1).isEmpty())
         style.name = parts.at(1);
     if (parts.size() > 2) {
-        if (const auto size = Num::parse(parts.at(2)); size && *size > 0)
-            style.size = static_cast<int>(std::lround(*size));
+        if (const auto size = roundedWhole(parts.at(2), 1))
+            style.size = *size;
     }
     if (parts.size() > 3 && !parts.at(3).isEmpty())
         style.bold = isOn(parts.at(3));
@@ -66,8 +81,7 @@ QList<std::optional<int>> parseColumnWidths(const QString& text)
     QList<std::optional<int>> widths;
     const QStringList parts = text.split(u'-');
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const auto v = Num::parse(parts.at(i));
-        widths.append(v && *v >= 0 ? std::optional<int>(static_cast<int>(std::lround(*v))) : std::nullopt);
+        widths.append(roundedWhole(parts.at(i), 0));
     }
     return widths;
 }

@@ -181,14 +181,19 @@ void SettingsStore::read(ParamSettings& into) const
     }
 }
 
-bool SettingsStore::write(const ParamSettings& from) const
+bool SettingsStore::write(const ParamSettings& from, QString* error) const
 {
     bool ok = true;
     for (const ParamKey& k : kParamKeys) {
         if (!k.settingsWindowWrites)
             continue;
-        ok = Ini::writeKey(QString::fromLatin1(k.section), QString::fromLatin1(k.key), from.*k.member,
-                           m_folder.paramTkm()) && ok;
+        QString failure;
+        if (!Ini::writeKey(QString::fromLatin1(k.section), QString::fromLatin1(k.key), from.*k.member,
+                           m_folder.paramTkm(), &failure)) {
+            if (ok && error)
+                *error = failure; // the first failure says the most
+            ok = false;
+        }
     }
     return ok;
 }
@@ -203,9 +208,9 @@ QString SettingsStore::edocCustomerCode() const
     return Ini::readKey(QStringLiteral("cari"), QStringLiteral("cari"), m_folder.paramTkm());
 }
 
-bool SettingsStore::setParam(const QString& key, const QString& value) const
+bool SettingsStore::setParam(const QString& key, const QString& value, QString* error) const
 {
-    return Ini::writeKey(kParam, key, value, m_folder.paramTkm());
+    return Ini::writeKey(kParam, key, value, m_folder.paramTkm(), error);
 }
 
 bool SettingsStore::iadeOn() const
@@ -239,9 +244,9 @@ bool updateWaiting(const QString& sharedDir, const QString& registerName)
     return Ini::readKey(QStringLiteral("KASALAR"), registerName, tkmkonPath(sharedDir)) == QLatin1String("1");
 }
 
-bool clearUpdateWaiting(const QString& sharedDir, const QString& registerName)
+bool clearUpdateWaiting(const QString& sharedDir, const QString& registerName, QString* error)
 {
-    return Ini::writeKey(QStringLiteral("KASALAR"), registerName, QStringLiteral("0"), tkmkonPath(sharedDir));
+    return Ini::writeKey(QStringLiteral("KASALAR"), registerName, QStringLiteral("0"), tkmkonPath(sharedDir), error);
 }
 
 bool salesHeldBack(const QString& sharedDir, const QString& registerName)
@@ -249,9 +254,10 @@ bool salesHeldBack(const QString& sharedDir, const QString& registerName)
     return !Ini::readKey(QStringLiteral("HRGND"), registerName, tkmkonPath(sharedDir)).isEmpty();
 }
 
-bool markCustomersSent(const QString& sharedDir)
+bool markCustomersSent(const QString& sharedDir, QString* error)
 {
-    return Ini::writeKey(QStringLiteral("cari"), QStringLiteral("carigonder"), QStringLiteral("1"), carikonPath(sharedDir));
+    return Ini::writeKey(QStringLiteral("cari"), QStringLiteral("carigonder"), QStringLiteral("1"), carikonPath(sharedDir),
+                         error);
 }
 
 } // namespace SharedFolder

@@ -69,11 +69,11 @@ public:
     // param.tkm, through the INI key rules; a missing key leaves the field.
     void read(ParamSettings& into) const;
     // Writes every key, section param first, then cari, then sablon.
-    bool write(const ParamSettings& from) const;
+    bool write(const ParamSettings& from, QString* error = nullptr) const;
     QString param(const QString& key) const;
     // [cari] cari: the code a new e-document customer is saved under.
     QString edocCustomerCode() const;
-    bool setParam(const QString& key, const QString& value) const;
+    bool setParam(const QString& key, const QString& value, QString* error = nullptr) const;
 
     // iadeparam.tkm [iade] on
     bool iadeOn() const;
@@ -92,9 +92,9 @@ QString tkmkonPath(const QString& sharedDir);
 QString carikonPath(const QString& sharedDir);
 // [KASALAR] <register> is "1" when fresh stores wait for this register.
 bool updateWaiting(const QString& sharedDir, const QString& registerName);
-bool clearUpdateWaiting(const QString& sharedDir, const QString& registerName);
+bool clearUpdateWaiting(const QString& sharedDir, const QString& registerName, QString* error = nullptr);
 // [HRGND] <register>: any value holds back the sending of this register's sales.
 bool salesHeldBack(const QString& sharedDir, const QString& registerName);
 // [cari] carigonder = "1" after the customer store was copied there.
-bool markCustomersSent(const QString& sharedDir);
+bool markCustomersSent(const QString& sharedDir, QString* error = nullptr);
 } // namespace SharedFolder

@@ -2,13 +2,13 @@
 
 #include "records/pos_export.h"
 #include "shell/clock.h"
+#include "shell/durable_file.h"
 #include "shell/inifile.h"
 #include "shell/numbers.h"
 #include "shell/textcodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -34,17 +34,6 @@ struct SaveNote {
     QString oldTotal, newTotal;
 };
 
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool writeNote(const QString& path, const SaveNote& note, QString* error)
 {
     const QString text = u'[' + kNoteSection + QStringLiteral("]\r\n")
@@ -56,7 +45,7 @@ bool writeNote(const QString& path, const SaveNote& note, QString* error)
         + QStringLiteral("vardi=") + (note.totalsExisted ? u'1' : u'0') + QStringLiteral("\r\n")
         + QStringLiteral("eski=") + note.oldTotal + QStringLiteral("\r\n")
         + QStringLiteral("yeni=") + note.newTotal + QStringLiteral("\r\n");
-    return writeWhole(path, TextCodec::toCp1254(text), error);
+    return DurableFile::replace(path, TextCodec::toCp1254(text), error);
 }
 
 std::optional<SaveNote> readNote(const QString& path)
@@ -228,8 +217,8 @@ Checkout::Result Checkout::record(const Request& request) const
         }
     }
 
-    const QString blockError = MovementFile::append(movementPath, block);
-    if (!blockError.isEmpty()) {
+    QString blockError;
+    if (!MovementFile::append(movementPath, block, &blockError)) {
         // Nothing was written; the sale stays on the screen to be saved again.
         settleNote(false, nullptr);
         putNumbersBack();

@@ -51,20 +51,24 @@ double read(const QString& path, Kind kind)
     return Num::parseOr(readText(path, kind), 0);
 }
 
-std::optional<Previous> write(const QString& path, Kind kind, double total)
+std::optional<Previous> write(const QString& path, Kind kind, double total, QString* error)
 {
     Previous previous{QFile::exists(path), readText(path, kind)};
-    if (!Ini::writeKey(kSection, key(kind), Num::plain(total), path))
+    if (!Ini::writeKey(kSection, key(kind), Num::plain(total), path, error))
         return std::nullopt;
     return previous;
 }
 
-void restore(const QString& path, Kind kind, const Previous& previous)
+bool restore(const QString& path, Kind kind, const Previous& previous, QString* error)
 {
-    if (!previous.fileExisted)
-        QFile::remove(path);
-    else
-        Ini::writeKey(kSection, key(kind), previous.text, path);
+    if (previous.fileExisted)
+        return Ini::writeKey(kSection, key(kind), previous.text, path, error);
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 } // namespace DailyTotals

@@ -28,7 +28,8 @@ struct Previous {
     bool fileExisted = false;
     QString text;
 };
-std::optional<Previous> write(const QString& path, Kind kind, double total);
-void restore(const QString& path, Kind kind, const Previous& previous);
+// Both leave the file as it was when they fail, and say why in `error`.
+std::optional<Previous> write(const QString& path, Kind kind, double total, QString* error = nullptr);
+bool restore(const QString& path, Kind kind, const Previous& previous, QString* error = nullptr);
 
 } // namespace DailyTotals

@@ -3,30 +3,15 @@
 #include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "records/movement_file.h"
+#include "shell/durable_file.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
 
 namespace Exchange {
 
-bool copyReplacing(const QString& source, const QString& destination)
+bool copyReplacing(const QString& source, const QString& destination, QString* error)
 {
-    if (!QFileInfo(source).isFile())
-        return false;
-    const QString temporary = destination + QStringLiteral(".kasapro-tmp");
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
-        return false;
-    std::error_code error;
-    // A rename replaces the old file in one step.
-    std::filesystem::rename(temporary.toStdString(), destination.toStdString(), error);
-    if (error) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return DurableFile::copyReplacing(source, destination, error);
 }
 
 QStringList sendMovementFiles(const QString& haraketDir, const QString& sharedDir, const QString& registerName,

@@ -1,9 +1,7 @@
 #include "records/movement_file.h"
 
+#include "shell/durable_file.h"
 #include "shell/textcodec.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace MovementFile {
 
@@ -40,10 +38,10 @@ Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, 
     return Sale{fisno, when, tab.customer, ftno, tab.lines(), tab.gentop, tab.nkit, tab.krd};
 }
 
-QString record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn)
+bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn, QString* error)
 {
     const QString path = haraketDir + u'/' + fileName(sale.when.date(), registerName);
-    return append(path, asReturn ? returnBlock(sale) : saleBlock(sale));
+    return append(path, asReturn ? returnBlock(sale) : saleBlock(sale), error);
 }
 
 QString fileName(const QDate& date, const QString& registerName)
@@ -71,26 +69,9 @@ QByteArray returnBlock(const Sale& sale)
     return body(headerStart("01-SIA-", sale) + kMarker.repeated(24), sale);
 }
 
-QString append(const QString& path, const QByteArray& block)
+bool append(const QString& path, const QByteArray& block, QString* error)
 {
-    QFile file(path);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
-        return file.errorString();
-    const qint64 before = file.size();
-    const bool written = file.write(block) == block.size() && file.flush();
-    if (written) {
-        file.close();
-        return QString();
-    }
-    const QString error = file.errorString();
-    // Never leave half a block for the accounting side to read.
-    if (existed)
-        file.resize(before);
-    file.close();
-    if (!existed)
-        QFile::remove(path);
-    return error.isEmpty() ? QStringLiteral("yazılamadı") : error;
+    return DurableFile::append(path, block, error);
 }
 
 } // namespace MovementFile

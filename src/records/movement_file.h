@@ -27,8 +27,9 @@ struct Sale {
 Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, const QDateTime& when);
 
 // Appends the sale's block (or its return block) to the day's file of the
-// register in haraketDir. An empty text means success.
-QString record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn);
+// register in haraketDir, whole and on the disk, or not at all.
+bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn,
+            QString* error = nullptr);
 
 // A text cut to `width` characters or filled up with spaces on the right
 // (the fixed-width fields of the movement and POS files).
@@ -42,8 +43,8 @@ QByteArray saleBlock(const Sale& sale);
 QByteArray returnBlock(const Sale& sale);
 
 // Appends the block whole or not at all: on any failure the file is cut
-// back to its former length (or removed when it was new). An empty text
-// means success; otherwise what went wrong.
-QString append(const QString& path, const QByteArray& block);
+// back to its former length (or removed when it was new), and `error` says
+// what went wrong.
+bool append(const QString& path, const QByteArray& block, QString* error = nullptr);
 
 } // namespace MovementFile

@@ -2,10 +2,9 @@
 
 #include "records/exchange.h"
 #include "records/movement_file.h"
+#include "shell/durable_file.h"
 #include "shell/numbers.h"
 #include "shell/textcodec.h"
-
-#include <QSaveFile>
 
 namespace PosExport {
 
@@ -44,20 +43,20 @@ QString localPath(const QString& posfisDir, const QString& registerName)
     return posfisDir + u'/' + registerName;
 }
 
-bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir)
+bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir,
+           QString* error)
 {
-    QSaveFile file(localPath(posfisDir, registerName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!DurableFile::replace(localPath(posfisDir, registerName), bytes, error))
         return false;
     copyToExport(posfisDir, registerName, exportDir);
     return true;
 }
 
-bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir)
+bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir, QString* error)
 {
     if (exportDir.isEmpty())
         return false;
-    return Exchange::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName);
+    return Exchange::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName, error);
 }
 
 } // namespace PosExport

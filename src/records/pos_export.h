@@ -19,11 +19,13 @@ QByteArray build(const QList<SaleLine>& lines, const QString& odemetipi, const Q
 QString localPath(const QString& posfisDir, const QString& registerName);
 
 // Writes the file whole (or leaves the old one) and copies it to the export
-// folder. Returns false when the file could not be written; a failed copy
-// is silent.
-bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir);
+// folder. Returns false, with the reason in `error`, when the file could not
+// be written; a failed copy is silent.
+bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir,
+           QString* error = nullptr);
 
 // The local file to the export folder, replacing a copy there.
-bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir);
+bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir,
+                  QString* error = nullptr);
 
 } // namespace PosExport

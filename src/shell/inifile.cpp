@@ -1,10 +1,11 @@
 #include "shell/inifile.h"
 
+#include "shell/durable_file.h"
 #include "shell/textcodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -12,22 +13,47 @@ namespace {
 // it stays part of the line so untouched lines are written back exactly).
 struct Line {
     QByteArray raw;
+    bool utf8 = false; // the file began with a UTF-8 byte-order mark
     QString text() const
     {
         QByteArray b = raw;
         if (b.endsWith('\r'))
             b.chop(1);
-        return TextCodec::fromCp1254(b).trimmed();
+        return (utf8 ? QString::fromUtf8(b) : TextCodec::fromCp1254(b)).trimmed();
     }
 };
 
-QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr)
+QByteArray encode(const QString& text, bool utf8)
+{
+    return utf8 ? text.toUtf8() : TextCodec::toCp1254(text);
+}
+
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// A UTF-8 byte-order mark (left by editors) is read past, or the first
+// section would go unseen; `bom` tells the writer to put it back.
+// `unreadable` is set for a file that is there but cannot be read.
+QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr, bool* bom = nullptr,
+                      bool* unreadable = nullptr)
 {
     QList<Line> lines;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (unreadable)
+            *unreadable = f.exists();
         return lines;
-    const QByteArray all = f.readAll();
+    }
+    QByteArray all = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (unreadable)
+            *unreadable = true;
+        return lines;
+    }
+    const bool hasBom = all.startsWith(kUtf8Bom);
+    if (hasBom)
+        all.remove(0, kUtf8Bom.size());
+    if (bom)
+        *bom = hasBom;
     if (endsWithNewline)
         *endsWithNewline = all.isEmpty() || all.endsWith('\n');
     if (all.isEmpty())
@@ -36,7 +62,7 @@ QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i == parts.size() - 1 && parts.at(i).isEmpty())
             break; // the empty piece after the last newline
-        lines.append(Line{parts.at(i)});
+        lines.append(Line{parts.at(i), hasBom});
     }
     return lines;
 }
@@ -98,11 +124,19 @@ QString readKey(const QString& section, const QString& key, const QString& path)
     return QString();
 }
 
-bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path)
+bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path, QString* error)
 {
     bool endsWithNewline = true;
-    QList<Line> lines = readLines(path, &endsWithNewline);
-    const QByteArray newLine = TextCodec::toCp1254(key + u'=' + value) + '\r';
+    bool bom = false;
+    bool unreadable = false;
+    QList<Line> lines = readLines(path, &endsWithNewline, &bom, &unreadable);
+    if (unreadable) {
+        // Writing now would replace every other key with nothing.
+        if (error)
+            *error = QFileInfo(path).fileName() + QStringLiteral(": okunamadı, yazılmadı");
+        return false;
+    }
+    const QByteArray newLine = encode(key + u'=' + value, bom) + '\r';
 
     qsizetype sectionStart = -1;  // index of the "[section]" line
     qsizetype lastInSection = -1; // its last key line: new keys go after it
@@ -136,35 +170,28 @@ bool writeKey(const QString& section, const QString& key, const QString& value, 
         // Keep the key's own spelling as the file has it.
         const QString text = lines.at(keyLine).text();
         const QString spelled = keyName(text);
-        lines[keyLine].raw = TextCodec::toCp1254(spelled + u'=' + value) + '\r';
+        lines[keyLine].raw = encode(spelled + u'=' + value, bom) + '\r';
     } else {
         // A file that stopped in the middle of its last line gets that line ended first.
         if (!lines.isEmpty() && !endsWithNewline && !lines.last().raw.endsWith('\r'))
             lines.last().raw += '\r';
         endsWithNewline = true;
         if (sectionStart >= 0) {
-            lines.insert(lastInSection + 1, Line{newLine});
+            lines.insert(lastInSection + 1, Line{newLine, bom});
         } else {
-            lines.append(Line{TextCodec::toCp1254(u'[' + section + u']') + '\r'});
-            lines.append(Line{newLine});
+            lines.append(Line{encode(u'[' + section + u']', bom) + '\r', bom});
+            lines.append(Line{newLine, bom});
         }
     }
 
-    QByteArray out;
+    QByteArray out = bom ? kUtf8Bom : QByteArray();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         out += lines.at(i).raw;
         if (i + 1 < lines.size() || endsWithNewline)
             out += '\n';
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return DurableFile::replace(path, out, error);
 }
 
 } // namespace Ini

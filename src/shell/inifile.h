@@ -7,7 +7,9 @@
 // profile-string services those files were made with: section and key names
 // match without regard to letter case, a missing file, section or key reads
 // as empty text, at most 254 characters are read, and a write keeps every
-// other line of the file byte for byte. Files are in Windows-1254 with CR LF.
+// other line of the file byte for byte. Files are in Windows-1254 with CR LF;
+// a file that begins with a UTF-8 byte-order mark (saved by an editor) is
+// read and written as UTF-8, and keeps its mark.
 namespace Ini {
 
 inline constexpr int kMaxValueLength = 254;
@@ -16,7 +18,9 @@ QString readKey(const QString& section, const QString& key, const QString& path)
 
 // Creates a missing file or section; the file is rewritten through a
 // temporary file and a rename, so it is never left half-written. Returns
-// false when the file could not be written (the old file then stands as it was).
-bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path);
+// false, with what went wrong in `error`, when the file could not be written
+// (the old file then stands as it was).
+bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path,
+              QString* error = nullptr);
 
 } // namespace Ini

@@ -3,12 +3,32 @@
 #include <QDir>
 #include <QStandardPaths>
 
-SingleInstance::SingleInstance(const QString& name)
+namespace {
+
+std::unique_ptr<QLockFile> takeLock(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0); // stale only when its process is gone
+    lock->tryLock(0);
+    return lock;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& name, const QString& programDir)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(dir + u'/' + name + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0); // stale only when its process is gone
-    m_acquired = m_lock->tryLock(0);
+    m_userLock = takeLock(dir + u'/' + name + QStringLiteral(".lock"));
+    if (!m_userLock->isLocked())
+        return;
+    if (programDir.isEmpty()) {
+        m_acquired = true;
+        return;
+    }
+    m_folderLock = takeLock(programDir + u'/' + name + QStringLiteral(".lock"));
+    // A program folder where no lock file can be made at all holds no other
+    // copy's lock either; only a lock held by a running copy stops this one.
+    m_acquired = m_folderLock->isLocked() || m_folderLock->error() == QLockFile::PermissionError;
 }

@@ -57,6 +57,70 @@ private slots:
         QVERIFY(!second.acquired());
     }
 
+    void oneCopyPerProgramFolder()
+    {
+        QTemporaryDir folder, otherFolder, runtime1, runtime2;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime1.path()));
+        const SingleInstance first(QStringLiteral("kasapro-test"), folder.path());
+        QVERIFY(first.acquired());
+        // Another user's runtime folder: only the program folder's lock stops it.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime2.path()));
+        {
+            const SingleInstance sameFolder(QStringLiteral("kasapro-test"), folder.path());
+            QVERIFY(!sameFolder.acquired());
+        }
+        const SingleInstance elsewhere(QStringLiteral("kasapro-test"), otherFolder.path());
+        QVERIFY(elsewhere.acquired());
+        if (savedRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
+    // Two users (each with a runtime folder of their own) on one program
+    // folder: the second till ends at once; once the first is killed, its
+    // stale lock is taken over.
+    void secondUserOnSameFolderEndsAtOnce()
+    {
+        QTemporaryDir dir, runtime1, runtime2;
+        SetupOptions options;
+        options.programs = {QStringLiteral(KASAPRO_BIN)};
+        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        const QString program = dir.filePath(QStringLiteral("kasapro"));
+        auto environment = [](const QString& runtimeDir) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+            return env;
+        };
+
+        QProcess first;
+        first.setProcessEnvironment(environment(runtime1.path()));
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("kasapro.lock"))), 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment(runtime2.path()));
+        second.start(program, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.kill(); // SIGKILL: the lock files stay behind
+        first.waitForFinished();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("kasapro.lock"))));
+        QProcess third;
+        third.setProcessEnvironment(environment(runtime2.path()));
+        third.start(program, {});
+        QVERIFY(third.waitForStarted());
+        QTest::qWait(1500);
+        QCOMPARE(third.state(), QProcess::Running);
+        third.kill();
+        third.waitForFinished();
+    }
+
     void secondCopyEndsAtOnce()
     {
         QTemporaryDir dir, runtime;

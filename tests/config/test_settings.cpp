@@ -200,6 +200,10 @@ private slots:
         QTest::newRow("empty leaves it") << "" << "Sans" << 9 << false;
         QTest::newRow("name only") << "<>Courier New" << "Courier New" << 9 << false;
         QTest::newRow("size not a number") << "<>Arial<>büyük<>1" << "Arial" << 9 << true;
+        // Sizes the fuzzer found: rounded to nothing, or past what an int holds.
+        QTest::newRow("size rounds to 0") << "<>Arial<>0,3<>1" << "Arial" << 9 << true;
+        QTest::newRow("size too big") << "<>Arial<>3000000000<>0" << "Arial" << 9 << false;
+        QTest::newRow("size far too big") << "<>Arial<>1" + QString(400, u'0') << "Arial" << 9 << false;
     }
     void styleText()
     {
@@ -243,6 +247,9 @@ private slots:
         QTest::newRow("bad element unset") << "-100-x-300" << QList<OptInt>{100, std::nullopt, 300};
         QTest::newRow("decimal comma") << "-1411,5" << QList<OptInt>{1412};
         QTest::newRow("empty") << "" << QList<OptInt>{};
+        // Found by the fuzzer: a width past what an int holds came back negative.
+        QTest::newRow("width too big") << "-2116721<1161<-2232343161614" << QList<OptInt>{std::nullopt, std::nullopt};
+        QTest::newRow("width just fits") << "-2147483646-2147483648" << QList<OptInt>{2147483646, std::nullopt};
     }
     void columnWidths()
     {

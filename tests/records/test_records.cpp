@@ -74,16 +74,18 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("HR111226.001"));
-        QCOMPARE(MovementFile::append(path, "01-FIS-1\r\n06-SON\r\n"), QString());
-        QCOMPARE(MovementFile::append(path, "01-FIS-2\r\n06-SON\r\n"), QString());
+        QVERIFY(MovementFile::append(path, "01-FIS-1\r\n06-SON\r\n"));
+        QVERIFY(MovementFile::append(path, "01-FIS-2\r\n06-SON\r\n"));
         QCOMPARE(readAll(path), QByteArray("01-FIS-1\r\n06-SON\r\n01-FIS-2\r\n06-SON\r\n"));
         // A missing folder is reported, and nothing is created.
         const QString missing = dir.filePath(QStringLiteral("haraket/HR111226.001"));
-        QVERIFY(!MovementFile::append(missing, "x").isEmpty());
+        QString error;
+        QVERIFY(!MovementFile::append(missing, "x", &error));
+        QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(missing));
         // A full disk is reported, not taken for success.
         if (QFile::exists(QStringLiteral("/dev/full")))
-            QVERIFY(!MovementFile::append(QStringLiteral("/dev/full"), QByteArray(70000, 'x')).isEmpty());
+            QVERIFY(!MovementFile::append(QStringLiteral("/dev/full"), QByteArray(70000, 'x')));
     }
 
     void receiptNumber_data()
@@ -176,7 +178,7 @@ private slots:
         QCOMPARE(previous->text, QStringLiteral("10"));
         QCOMPARE(DailyTotals::readText(path, DailyTotals::Kind::Kredi), QStringLiteral("12,5"));
         QCOMPARE(DailyTotals::read(path, DailyTotals::Kind::Kredi), 12.5);
-        DailyTotals::restore(path, DailyTotals::Kind::Kredi, *previous);
+        QVERIFY(DailyTotals::restore(path, DailyTotals::Kind::Kredi, *previous));
         QCOMPARE(readAll(path), QByteArray("[tutar]\r\nkredi=10\r\n"));
 
         const QString missing = DailyTotals::path(dir.filePath(QStringLiteral("yok")), QDate(2020, 3, 7));

@@ -1,9 +1,12 @@
 #include "shell/inifile.h"
+#include "support/injected_faults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +103,10 @@ private slots:
                                        << QByteArray("[param]\r\ntitle=\xDE\xDD\xDEL\xDD\r\n");
         QTest::newRow("empty value") << QByteArray("[s]\r\nk=eski\r\n") << "s" << "k" << ""
                                      << QByteArray("[s]\r\nk=\r\n");
+        // An editor's UTF-8 byte-order mark stays, and the file stays UTF-8.
+        QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBF[param]\r\nkasaadi=001\r\n") << "param"
+                                              << "title" << "ŞİŞLİ"
+                                              << QByteArray("\xEF\xBB\xBF[param]\r\nkasaadi=001\r\ntitle=\xC5\x9E\xC4\xB0\xC5\x9EL\xC4\xB0\r\n");
     }
     void write()
     {
@@ -117,6 +124,73 @@ private slots:
         QCOMPARE(Ini::readKey(section, key, file), value);
         // Nothing is left beside the file.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("write.tkm")});
+    }
+
+    // A byte-order mark at the start must not hide the first section: the
+    // register name and the numbering live there.
+    void readPastByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("first section") << QByteArray("\xEF\xBB\xBF[param]\r\nkasaadi=001\r\n") << "001";
+        QTest::newRow("utf-8 text") << QByteArray("\xEF\xBB\xBF[param]\r\nkasaadi=\xC3\x87" "ARŞI\r\n") << "ÇARŞI";
+        QTest::newRow("mark alone before a blank line")
+            << QByteArray("\xEF\xBB\xBF\r\n[param]\r\nkasaadi=001\r\n") << "001";
+    }
+    void readPastByteOrderMark()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, value);
+        const QString file = path(QStringLiteral("bom.tkm"));
+        writeAll(file, bytes);
+        QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("kasaadi"), file), value);
+        // A write finds the section too, instead of adding a second one.
+        QVERIFY(Ini::writeKey(QStringLiteral("param"), QStringLiteral("fisnolari"), QStringLiteral("7"), file));
+        QCOMPARE(readAll(file).count("[param]"), 1);
+        QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("kasaadi"), file), value);
+    }
+
+    // A disk that fails part way (full, or over a size limit) never empties
+    // the file: the write is reported as failed and the old bytes stand.
+    void failedWriteKeepsFile_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk at the write") << ENOSPC << 2 << true;
+        QTest::newRow("full disk at the sync") << ENOSPC << 3 << true;
+        QTest::newRow("size limit at the write") << EFBIG << 2 << false;
+        QTest::newRow("rename refused") << EIO << 5 << false;
+    }
+    void failedWriteKeepsFile()
+    {
+        QFETCH(int, error);
+        QFETCH(int, failAt);
+        QFETCH(bool, fullDisk);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("param.tkm"));
+        writeAll(file, kForeign);
+        InjectedFaults fail(failAt, error, fullDisk ? InjectedFaults::Mode::FullDisk : InjectedFaults::Mode::Once);
+        QString message;
+        QVERIFY(!Ini::writeKey(QStringLiteral("param"), QStringLiteral("kasa"), QStringLiteral("005"), file, &message));
+        QVERIFY(fail.fired());
+        QVERIFY2(message.startsWith(QStringLiteral("param.tkm: ")), qPrintable(message));
+        QCOMPARE(readAll(file), kForeign);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("param.tkm")});
+    }
+
+    // A file that is there but cannot be read is not replaced by one key.
+    void unreadableFileIsNotRewritten()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("param.tkm"));
+        writeAll(file, kForeign);
+        QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+        QVERIFY(!Ini::writeKey(QStringLiteral("param"), QStringLiteral("kasa"), QStringLiteral("005"), file));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(readAll(file), kForeign);
     }
 
     void writeIntoMissingFolderFails()
