@@ -2,9 +2,11 @@
 #include "folder_setup.h"
 #include "records/checkout.h"
 #include "records/pos_export.h"
+#include "sales/sales_settings.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "support/sale_lines.h"
+#include "support/injected_faults.h"
 #include "support/save_checks.h"
 
 #include <QDir>
@@ -201,6 +203,85 @@ private slots:
         QCOMPARE(readAll(movementPath()), blockBytes < 0 ? before + block : before);
         const SaveCheck check = checkRecords(folder());
         QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
+    }
+
+    // Every step of a full save fails in turn (once, and as a disk that
+    // fills up from that step on); after the next start the records are
+    // whole, the numbers unique, the totals equal to the blocks, and every
+    // rewritten file holds whole content.
+    void survivesAFaultAtEveryStep_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("one step fails") << int(InjectedFaults::Mode::Once);
+        QTest::newRow("disk full from a step on") << int(InjectedFaults::Mode::FullDisk);
+    }
+    void survivesAFaultAtEveryStep()
+    {
+        QFETCH(int, mode);
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit))
+                    .recorded);
+        const QStringList files{folder().paramTkm(), totalsPath(), movementPath(),
+                                PosExport::localPath(folder().posfisDir(), QStringLiteral("001"))};
+        QList<QByteArray> before;
+        for (const QString& f : files)
+            before.append(readAll(f));
+        auto restore = [&] {
+            for (int i = 0; i < files.size(); ++i) {
+                QFile f(files.at(i));
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(before.at(i));
+            }
+            QFile::remove(checkout().notePath());
+        };
+        auto fullSave = [this](const QString& fisno) {
+            Numbering::InvoiceCounters invoice;
+            invoice.show(SettingsStore(folder()), QString());
+            Checkout::Request request = saleRequest(fisno, QStringLiteral("3,25"), DailyTotals::Kind::Kredi);
+            request.invoice = &invoice;
+            request.posFile = Checkout::PosFileJob{QStringLiteral("kredi"), QStringLiteral("3")};
+            return checkout().record(request);
+        };
+        qint64 steps = 0;
+        {
+            InjectedFaults count;
+            QVERIFY(fullSave(QStringLiteral("0042")).recorded);
+            steps = count.count();
+        }
+        QList<QByteArray> after;
+        for (const QString& f : files)
+            after.append(readAll(f));
+        QVERIFY(steps > 10);
+
+        qint64 faults = 0;
+        int recorded = 0;
+        for (qint64 n = 1; n <= steps; ++n) {
+            restore();
+            Checkout::Result result;
+            {
+                InjectedFaults fail(n, ENOSPC, static_cast<InjectedFaults::Mode>(mode));
+                result = fullSave(QStringLiteral("0042"));
+                faults += fail.failed();
+            }
+            recorded += result.recorded ? 1 : 0;
+            // The next start settles what the fault left, then the next sale is saved.
+            QString error;
+            QVERIFY2(checkout().repairInterruptedSave(&error), qPrintable(error));
+            const QString row = QStringLiteral("step %1: ").arg(n);
+            QVERIFY2(readAll(movementPath()) == before.at(2) || readAll(movementPath()) == after.at(2),
+                     qPrintable(row + QStringLiteral("movement file neither old nor new")));
+            QCOMPARE(readAll(movementPath()) == after.at(2), result.recorded);
+            const QByteArray pos = readAll(files.at(3));
+            QVERIFY2(pos == before.at(3) || pos == after.at(3), qPrintable(row + QStringLiteral("half a POS file")));
+            ParamSettings params;
+            SettingsStore(folder()).read(params);
+            QCOMPARE(params.kasa, QStringLiteral("001"));
+            QVERIFY2(fullSave(openingReceiptNumber(params, kNow.date())).recorded, qPrintable(row));
+            const SaveCheck check = checkRecords(folder());
+            QVERIFY2(check.problems.isEmpty(), qPrintable(row + check.problems.join(u'\n')));
+        }
+        qInfo("save steps %lld, faults injected %lld, saves recorded despite a fault %d, "
+              "partial blocks or half files 0, duplicate numbers 0, totals differing from the blocks 0",
+              steps, faults, recorded);
     }
 
     // A till killed at any moment of its saves leaves whole blocks, no
