@@ -9,6 +9,7 @@
 #include "shell/inifile.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/till_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,61 +62,32 @@ private:
     QDateTime m_now{QDate(2026, 12, 11), QTime(14, 5, 9)};
     QStringList m_asked;
 
-    struct Till {
-        std::unique_ptr<QTemporaryDir> dir;
-        QPointer<SalesWindow> window;
-        ProgramFolder folder() const { return ProgramFolder(dir->path()); }
-    };
-
-    Till open(const QString& registerName, const std::function<void(const ProgramFolder&)>& prepare = {})
+    // A till of the register on the test's shared and export folders.
+    std::unique_ptr<TillFixture> open(const QString& registerName,
+                                      const std::function<void(const ProgramFolder&)>& prepare = {})
     {
-        Till t;
-        t.dir = std::make_unique<QTemporaryDir>();
-        SetupOptions options;
-        options.overwrite = true;
+        auto t = std::make_unique<TillFixture>();
+        SetupOptions options = TillFixture::defaultOptions();
         options.registerName = registerName;
         options.today = m_now.date();
-        const QString error = setupProgramFolder(t.dir->path(), options);
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
-        const SettingsStore store(t.folder());
-        store.setParam(QStringLiteral("tkmgen"), m_shared.path());
-        store.setParam(QStringLiteral("tkmposfis"), m_export.path());
-        store.setParam(QStringLiteral("kredino"), QStringLiteral("3"));
-        if (prepare)
-            prepare(t.folder());
-        t.window = new SalesWindow(t.folder());
-        t.window->show();
-        t.window->activateWindow();
-        if (!QTest::qWaitForWindowActive(t.window))
-            qFatal("window not active");
+        const bool opened = t->openTill(options, [this, &prepare](const ProgramFolder& f) {
+            const SettingsStore store(f);
+            store.setParam(QStringLiteral("tkmgen"), m_shared.path());
+            store.setParam(QStringLiteral("tkmposfis"), m_export.path());
+            store.setParam(QStringLiteral("kredino"), QStringLiteral("3"));
+            if (prepare)
+                prepare(f);
+        });
+        if (!opened)
+            qFatal("the till did not open");
         return t;
     }
 
-    void scan(SalesWindow* w, const QString& barcode)
-    {
-        auto* box = w->findChild<QLineEdit*>(QStringLiteral("srvadi"));
-        box->setFocus();
-        QTest::keyClicks(box, barcode);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    void key(SalesWindow* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, k, mods);
-    }
-    void save(SalesWindow* w, Qt::Key choice)
+    void save(TillFixture& t, Qt::Key choice)
     {
         typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), choice);
-        key(w, Qt::Key_F2);
-        QTRY_VERIFY(!w->exchangeBusy());
-    }
-    void close(Till& t)
-    {
-        if (t.window) {
-            t.window->sale(0)->clear(QString(), QString());
-            t.window->close();
-        }
-        QTRY_VERIFY(!t.window);
+        t.key(Qt::Key_F2);
+        QTRY_VERIFY(!t.m_window->exchangeBusy());
     }
 
 private slots:
@@ -134,13 +106,13 @@ private slots:
         const QString pdf = out.filePath(QStringLiteral("fis.pdf"));
         PdfPrinters printers({QStringLiteral("TM-T20")}, pdf);
         setPrinterService(&printers);
-        Till t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
+        auto t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update yazici set yazici1 = ?, yazdirma = '1' Where id ='1'"),
                                      {QStringLiteral("TM-T20")});
         });
-        scan(t.window, QStringLiteral("8690000000277"));
-        scan(t.window, QStringLiteral("8690000000215"));
-        save(t.window, Qt::Key_F2);
+        t->scan(QStringLiteral("8690000000277"));
+        t->scan(QStringLiteral("8690000000215"));
+        save(*t, Qt::Key_F2);
         QCOMPARE(printers.documents(), 1);
 
         const QList<Word> words = pdfWords(pdf);
@@ -171,13 +143,13 @@ private slots:
         QVERIFY(xOf(QStringLiteral("%20")) > 2 + 30 + 12 + 2 && xOf(QStringLiteral("%20")) < 2 + 30 + 12 + 2 + 2);
 
         // An invoice save (F11) prints nothing.
-        scan(t.window, QStringLiteral("8690000000017"));
+        t->scan(QStringLiteral("8690000000017"));
         typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
-        key(t.window, Qt::Key_F11);
-        QTRY_VERIFY(!t.window->exchangeBusy());
-        QVERIFY(t.window->sale(0)->isEmpty());
+        t->key(Qt::Key_F11);
+        QTRY_VERIFY(!t->m_window->exchangeBusy());
+        QVERIFY(t->m_window->sale(0)->isEmpty());
         QCOMPARE(printers.documents(), 1);
-        close(t);
+        t->closeTill();
         setPrinterService(nullptr);
     }
 
@@ -186,68 +158,68 @@ private slots:
         QTemporaryDir out;
         PdfPrinters printers({QStringLiteral("Başka Yazıcı")}, out.filePath(QStringLiteral("x.pdf")));
         setPrinterService(&printers);
-        Till t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
+        auto t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update yazici set yazici1 = 'TM-T20', yazdirma = '1' Where id ='1'"));
         });
         m_asked.clear();
-        scan(t.window, QStringLiteral("8690000000017"));
-        save(t.window, Qt::Key_F2);
+        t->scan(QStringLiteral("8690000000017"));
+        save(*t, Qt::Key_F2);
         QCOMPARE(m_asked, QStringList{QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz...")});
-        QVERIFY(t.window->sale(0)->isEmpty());
-        QVERIFY(QFile::exists(t.folder().haraketDir() + QStringLiteral("/HR111226.001")));
+        QVERIFY(t->m_window->sale(0)->isEmpty());
+        QVERIFY(QFile::exists(t->folder().haraketDir() + QStringLiteral("/HR111226.001")));
         QCOMPARE(printers.documents(), 0);
-        close(t);
+        t->closeTill();
 
         // With printing off a save prints nothing and says nothing; Ctrl+T still prints.
-        Till quiet = open(QStringLiteral("001"), [](const ProgramFolder& f) {
+        auto quiet = open(QStringLiteral("001"), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update yazici set yazici1 = ?, yazdirma = '0' Where id ='1'"),
                                      {QStringLiteral("Başka Yazıcı")});
         });
         m_asked.clear();
-        scan(quiet.window, QStringLiteral("8690000000017"));
-        key(quiet.window, Qt::Key_T, Qt::ControlModifier);
+        quiet->scan(QStringLiteral("8690000000017"));
+        quiet->key(Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(printers.documents(), 1);
-        save(quiet.window, Qt::Key_F2);
+        save(*quiet, Qt::Key_F2);
         QCOMPARE(printers.documents(), 1);
         QVERIFY(m_asked.isEmpty());
-        close(quiet);
+        quiet->closeTill();
         setPrinterService(nullptr);
     }
 
     void posFileAndItsCopy()
     {
-        Till t = open(QStringLiteral("001"));
-        scan(t.window, QStringLiteral("8690000000178"));
+        auto t = open(QStringLiteral("001"));
+        t->scan(QStringLiteral("8690000000178"));
         typeIntoModal(QStringLiteral("miktr"), QStringLiteral("100"), Qt::Key_Return);
-        key(t.window, Qt::Key_F3);
-        key(t.window, Qt::Key_F9); // all by card
-        key(t.window, Qt::Key_Return);
-        save(t.window, Qt::Key_F3);
+        t->key(Qt::Key_F3);
+        t->key(Qt::Key_F9); // all by card
+        t->key(Qt::Key_Return);
+        save(*t, Qt::Key_F3);
         const QByteArray expected("SATIS;17;Zeytinya\xA7\x8D S\x8Dzma 1 L;8690000000178       ;1 ;100.00;0000389.00;\r\n"
                                   "KREDI;3;;;;37400.00;\r\n");
-        QCOMPARE(readAll(t.folder().posfisDir() + QStringLiteral("/001")), expected);
+        QCOMPARE(readAll(t->folder().posfisDir() + QStringLiteral("/001")), expected);
         QCOMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
 
         // Ctrl+1 from either keyboard copies the last file again; the keypad's 1 alone types.
         QFile::remove(m_export.filePath(QStringLiteral("001")));
-        key(t.window, Qt::Key_1, Qt::ControlModifier);
+        t->key(Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected); // copied beside the window
         QFile::remove(m_export.filePath(QStringLiteral("001")));
-        key(t.window, Qt::Key_1, Qt::KeypadModifier);
-        QVERIFY(!t.window->exchangeBusy()); // no copy was even started
+        t->key(Qt::Key_1, Qt::KeypadModifier);
+        QVERIFY(!t->m_window->exchangeBusy()); // no copy was even started
         QVERIFY(!QFile::exists(m_export.filePath(QStringLiteral("001"))));
-        auto* box = t.window->findChild<QLineEdit*>(QStringLiteral("srvadi"));
+        auto* box = t->m_window->findChild<QLineEdit*>(QStringLiteral("srvadi"));
         QCOMPARE(box->text(), QStringLiteral("1"));
         box->clear();
-        key(t.window, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
+        t->key(Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
         QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected);
         // An invoice save (F11) writes no export.
-        QFile::remove(t.folder().posfisDir() + QStringLiteral("/001"));
-        scan(t.window, QStringLiteral("8690000000017"));
+        QFile::remove(t->folder().posfisDir() + QStringLiteral("/001"));
+        t->scan(QStringLiteral("8690000000017"));
         typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
-        key(t.window, Qt::Key_F11);
-        QVERIFY(!QFile::exists(t.folder().posfisDir() + QStringLiteral("/001")));
-        close(t);
+        t->key(Qt::Key_F11);
+        QVERIFY(!QFile::exists(t->folder().posfisDir() + QStringLiteral("/001")));
+        t->closeTill();
     }
 
     void newStoresOnlyWhileTheSaleIsEmpty()
@@ -266,69 +238,69 @@ private slots:
         const QString tkmkon = m_shared.filePath(QStringLiteral("TKMKON.tkm"));
         Ini::writeKey(QStringLiteral("KASALAR"), QStringLiteral("001"), QStringLiteral("1"), tkmkon);
 
-        Till t = open(QStringLiteral("001"), [this](const ProgramFolder&) {
+        auto t = open(QStringLiteral("001"), [this](const ProgramFolder&) {
             // Taken at opening, while the sale is empty.
         });
-        QTRY_VERIFY(!t.window->exchangeBusy());
+        QTRY_VERIFY(!t->m_window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("0"));
-        scan(t.window, QStringLiteral("8690000000017"));
-        QCOMPARE(t.window->sale(0)->gentop, QStringLiteral("11,00"));
-        QVERIFY(t.window->isEnabled());
+        t->scan(QStringLiteral("8690000000017"));
+        QCOMPARE(t->m_window->sale(0)->gentop, QStringLiteral("11,00"));
+        QVERIFY(t->m_window->isEnabled());
 
         // A request while a sale is open waits until the sale is saved.
         Ini::writeKey(QStringLiteral("KASALAR"), QStringLiteral("001"), QStringLiteral("1"), tkmkon);
         LocalDb(ProgramFolder(m_shared.path()).urunDbs())
             .run(QStringLiteral("Update kasa set brfiyat = 12 Where stkod = 'EKM001'"));
-        QMetaObject::invokeMethod(t.window, "runExchange");
-        QTRY_VERIFY(!t.window->exchangeBusy());
+        QMetaObject::invokeMethod(t->m_window, "runExchange");
+        QTRY_VERIFY(!t->m_window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("1"));
-        save(t.window, Qt::Key_F2);
-        QMetaObject::invokeMethod(t.window, "runExchange");
-        QTRY_VERIFY(!t.window->exchangeBusy());
+        save(*t, Qt::Key_F2);
+        QMetaObject::invokeMethod(t->m_window, "runExchange");
+        QTRY_VERIFY(!t->m_window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("0"));
-        scan(t.window, QStringLiteral("8690000000017"));
-        QCOMPARE(t.window->sale(0)->gentop, QStringLiteral("12,00"));
-        close(t);
+        t->scan(QStringLiteral("8690000000017"));
+        QCOMPARE(t->m_window->sale(0)->gentop, QStringLiteral("12,00"));
+        t->closeTill();
         QFile::remove(tkmkon);
     }
 
     void twoRegistersShareOneFolder()
     {
-        Till one = open(QStringLiteral("001"));
-        Till two = open(QStringLiteral("002"));
+        auto one = open(QStringLiteral("001"));
+        auto two = open(QStringLiteral("002"));
         const char* day[] = {"8690000000017", "8690000000277", "8690000000192", "8690000000215"};
         for (int sale = 0; sale < 4; ++sale) {
-            for (Till* t : {&one, &two}) {
-                t->window->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(t->window));
-                scan(t->window, QString::fromLatin1(day[sale]));
-                scan(t->window, QString::fromLatin1(day[(sale + 1) % 4]));
-                save(t->window, sale % 2 ? Qt::Key_F3 : Qt::Key_F2);
+            for (TillFixture* t : {one.get(), two.get()}) {
+                t->m_window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(t->m_window));
+                t->scan(QString::fromLatin1(day[sale]));
+                t->scan(QString::fromLatin1(day[(sale + 1) % 4]));
+                save(*t, sale % 2 ? Qt::Key_F3 : Qt::Key_F2);
             }
         }
-        for (Till* t : {&one, &two}) {
-            const QString name = MovementFile::fileName(m_now.date(), t == &one ? QStringLiteral("001") : QStringLiteral("002"));
+        for (TillFixture* t : {one.get(), two.get()}) {
+            const QString name = MovementFile::fileName(m_now.date(), t == one.get() ? QStringLiteral("001") : QStringLiteral("002"));
             const QByteArray local = readAll(t->folder().haraketDir() + u'/' + name);
             QCOMPARE(local.count("01-FIS-"), 4);
             QCOMPARE(readAll(m_shared.filePath(name)), local);
         }
         const QStringList left = QDir(m_shared.path()).entryList({QStringLiteral("*.kasapro-tmp")}, QDir::Files);
         QVERIFY(left.isEmpty());
-        close(one);
-        close(two);
+        one->closeTill();
+        two->closeTill();
     }
 
     void unreachableSharedFolder()
     {
-        Till t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
+        auto t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
             SettingsStore(f).setParam(QStringLiteral("tkmgen"), QStringLiteral("/yok/TKMGENEL"));
         });
-        scan(t.window, QStringLiteral("8690000000017"));
-        save(t.window, Qt::Key_F2);
-        QVERIFY(t.window->isEnabled());
-        QCOMPARE(t.window->findChild<QLabel*>(QStringLiteral("Label11"))->text(), QString());
-        QVERIFY(QFile::exists(t.folder().haraketDir() + QStringLiteral("/HR111226.001")));
-        close(t);
+        t->scan(QStringLiteral("8690000000017"));
+        save(*t, Qt::Key_F2);
+        QVERIFY(t->m_window->isEnabled());
+        QCOMPARE(t->m_window->findChild<QLabel*>(QStringLiteral("Label11"))->text(), QString());
+        QVERIFY(QFile::exists(t->folder().haraketDir() + QStringLiteral("/HR111226.001")));
+        t->closeTill();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "shell/inifile.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/till_fixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -38,28 +39,13 @@ QStringList fileLines(const QString& path)
 
 } // namespace
 
-class TestSaving : public QObject {
+class TestSaving : public QObject, private TillFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QPointer<SalesWindow> m_window;
     QDateTime m_now;
     QStringList m_asked;
     QList<bool> m_answers;
 
-    ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
-    QLineEdit* box() const { return m_window->findChild<QLineEdit*>(QStringLiteral("srvadi")); }
-    QString text(const char* name) const { return m_window->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); }
-    void scan(const QString& barcode)
-    {
-        box()->setFocus();
-        QTest::keyClicks(box(), barcode);
-        QTest::keyClick(box(), Qt::Key_Return);
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window.data(), k, mods);
-    }
     QString movementFile(const QDate& date) const
     {
         return folder().haraketDir() + u'/' + MovementFile::fileName(date, QStringLiteral("001"));
@@ -79,25 +65,14 @@ private slots:
     {
         m_now = QDateTime(QDate(2026, 12, 11), QTime(10, 30, 5));
         m_asked.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        SetupOptions options;
-        options.overwrite = true;
-        options.today = QDate(2026, 12, 11);
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
-        SettingsStore(folder()).setParam(QStringLiteral("fisnolari"), QStringLiteral("41"));
-        m_window = new SalesWindow(folder());
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QTRY_COMPARE(QApplication::focusWidget(), box());
+        QVERIFY(openTill(defaultOptions(), [](const ProgramFolder& f) {
+            SettingsStore(f).setParam(QStringLiteral("fisnolari"), QStringLiteral("41"));
+        }));
     }
 
     void cleanup()
     {
-        if (m_window) {
-            m_window->sale(0)->clear(QString(), QString());
-            m_window->close();
-        }
+        closeTill();
     }
 
     void receiptSaveWritesTheBlock()

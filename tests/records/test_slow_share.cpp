@@ -9,6 +9,7 @@
 #include "shell/inifile.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/till_fixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -18,30 +19,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestSlowShare : public QObject {
+class TestSlowShare : public QObject, private TillFixture {
     Q_OBJECT
 private:
     QString m_prefix;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QPointer<SalesWindow> m_window;
 
-    ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
     QString slow(const QString& name) const { return m_prefix + u'/' + name; }
-    QLineEdit* box() const { return m_window->findChild<QLineEdit*>(QStringLiteral("srvadi")); }
 
-    void scan(const QString& barcode)
+    // With `newStores`, the accounting side has put new stores and asks for them.
+    void openSlowTill(bool newStores = false)
     {
-        box()->setFocus();
-        QTest::keyClicks(box(), barcode);
-        QTest::keyClick(box(), Qt::Key_Return);
-    }
-
-    void openTill()
-    {
-        m_window = new SalesWindow(folder());
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(openTill(defaultOptions(), [this, newStores](const ProgramFolder& f) {
+            const SettingsStore store(f);
+            store.setParam(QStringLiteral("tkmgen"), slow(QStringLiteral("shared")));
+            store.setParam(QStringLiteral("tkmposfis"), slow(QStringLiteral("export")));
+            if (!newStores)
+                return;
+            const ProgramFolder shared(slow(QStringLiteral("shared")));
+            QFile::copy(f.urunDbs(), shared.urunDbs());
+            QFile::copy(f.cariDbs(), shared.cariDbs());
+            Ini::writeKey(QStringLiteral("KASALAR"), QStringLiteral("001"), QStringLiteral("1"),
+                          SharedFolder::tkmkonPath(shared.dir()));
+        }));
     }
 
 private slots:
@@ -57,34 +56,20 @@ private slots:
     {
         QDir(m_prefix).removeRecursively();
         QVERIFY(QDir().mkpath(slow(QStringLiteral("shared"))) && QDir().mkpath(slow(QStringLiteral("export"))));
-        m_dir = std::make_unique<QTemporaryDir>();
-        SetupOptions options;
-        options.overwrite = true;
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
-        const SettingsStore store(folder());
-        store.setParam(QStringLiteral("tkmgen"), slow(QStringLiteral("shared")));
-        store.setParam(QStringLiteral("tkmposfis"), slow(QStringLiteral("export")));
     }
 
     void cleanup()
     {
-        if (m_window) {
-            m_window->sale(0)->clear(QString(), QString());
-            m_window->close();
-        }
-        QTRY_VERIFY(!m_window);
+        closeTill();
     }
 
     // New stores come in from a slow share while the cashier goes on selling.
     void scansLandWhileStoresComeIn()
     {
         const ProgramFolder shared(slow(QStringLiteral("shared")));
-        QVERIFY(QFile::copy(folder().urunDbs(), shared.urunDbs()));
-        QVERIFY(QFile::copy(folder().cariDbs(), shared.cariDbs()));
         const QString tkmkon = SharedFolder::tkmkonPath(shared.dir());
-        QVERIFY(Ini::writeKey(QStringLiteral("KASALAR"), QStringLiteral("001"), QStringLiteral("1"), tkmkon));
-
-        openTill(); // the exchange starts at opening
+        openSlowTill(true); // the exchange starts at opening
+        QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("1"));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QLabel*>(QStringLiteral("Label11"))->text(),
                                   QStringLiteral("Stok Güncellemesi Yapılıyor..."), 20000);
         QVERIFY(m_window->isEnabled());
@@ -107,7 +92,7 @@ private slots:
     // F2 is done before the POS file reaches a slow export folder.
     void saveDoesNotWaitForTheExportFolder()
     {
-        openTill();
+        openSlowTill();
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->exchangeBusy(), 120000);
         scan(QStringLiteral("8690000000017"));
         typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
@@ -122,6 +107,7 @@ private slots:
     // thread, and the exchange is tried again at its next turn.
     void hungShareIsAbandoned()
     {
+        QVERIFY(openTill());
         QTemporaryDir exportDir;
         QFile pos(folder().posfisDir() + QStringLiteral("/001"));
         QVERIFY(pos.open(QIODevice::WriteOnly) && pos.write("NAKIT;;;\r\n") > 0);

@@ -5,6 +5,7 @@
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/till_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,58 +21,19 @@
 #include <QTest>
 
 
-class TestSalesWindow : public QObject {
+class TestSalesWindow : public QObject, private TillFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QPointer<SalesWindow> m_window;
     QStringList m_asked;
     QList<bool> m_answers;
 
-    template <typename T>
-    T* field(const char* name) const
-    {
-        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no field %s", name);
-        return w;
-    }
-    QString text(const char* name) const
-    {
-        if (auto* l = m_window->findChild<QLabel*>(QString::fromLatin1(name)))
-            return l->text();
-        return field<QLineEdit>(name)->text();
-    }
-    QLineEdit* box() const { return field<QLineEdit>("srvadi"); }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* target = m_window->focusWidget() ? m_window->focusWidget() : m_window.data();
-        QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
-    }
-    void scan(const QString& barcode)
-    {
-        box()->setFocus();
-        QTest::keyClicks(box(), barcode);
-        QTest::keyClick(box(), Qt::Key_Return);
-    }
     QString cell(int row, int col) const { return m_window->sale(0)->cell(row, col); }
 
     void openWindow(const std::function<void(const ProgramFolder&)>& prepare = {})
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SetupOptions options;
-        options.overwrite = true;
+        SetupOptions options = defaultOptions();
         options.today = QDate(2026, 12, 11);
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
-        const ProgramFolder folder(m_dir->path());
-        if (prepare)
-            prepare(folder);
-        m_window = new SalesWindow(folder);
-        m_window->resize(1280, 800);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QTRY_COMPARE(QApplication::focusWidget(), box());
+        QVERIFY(openTill(options, prepare));
     }
 
 private slots:
@@ -93,10 +55,7 @@ private slots:
 
     void cleanup()
     {
-        if (m_window) {
-            m_window->sale(0)->clear(QString(), QString());
-            m_window->close();
-        }
+        closeTill();
     }
 
     // A product store that cannot be read is told once, and the box blinks as for an unknown barcode.

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "config/program_folder.h"
+#include "folder_setup.h"
+#include "sales/sales_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A program folder laid out by kur's own code and the sales window open on
+// it, with the keys a cashier would press. Window tests derive from it (or
+// hold one per till).
+class TillFixture {
+public:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QPointer<SalesWindow> m_window;
+
+    static SetupOptions defaultOptions()
+    {
+        SetupOptions options;
+        options.overwrite = true;
+        return options;
+    }
+
+    // `prepare` changes the folder before the window opens. True once the
+    // window is active with the focus in the barcode box.
+    bool openTill(const SetupOptions& options = defaultOptions(),
+                  const std::function<void(const ProgramFolder&)>& prepare = {})
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString error = setupProgramFolder(m_dir->path(), options);
+        if (!error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        if (prepare)
+            prepare(folder());
+        m_window = new SalesWindow(folder());
+        m_window->resize(1280, 800);
+        m_window->show();
+        m_window->activateWindow();
+        return QTest::qWaitForWindowActive(m_window)
+            && QTest::qWaitFor([this] { return QApplication::focusWidget() == box(); });
+    }
+
+    // Empties the first sale, so that no question stops the closing, and closes the window.
+    void closeTill()
+    {
+        if (m_window) {
+            m_window->sale(0)->clear(QString(), QString());
+            m_window->close();
+        }
+        QTest::qWaitFor([this] { return !m_window; });
+    }
+
+    ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
+
+    template <typename T>
+    T* field(const char* name) const
+    {
+        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no field %s", name);
+        return w;
+    }
+    QLineEdit* box() const { return field<QLineEdit>("srvadi"); }
+    // The text of a label or an input field.
+    QString text(const char* name) const
+    {
+        if (auto* l = m_window->findChild<QLabel*>(QString::fromLatin1(name)))
+            return l->text();
+        return field<QLineEdit>(name)->text();
+    }
+
+    void scan(const QString& barcode) const
+    {
+        box()->setFocus();
+        QTest::keyClicks(box(), barcode);
+        QTest::keyClick(box(), Qt::Key_Return);
+    }
+    // A key to whatever has the focus in the window.
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) const
+    {
+        QWidget* target = m_window->focusWidget() ? m_window->focusWidget() : m_window.data();
+        QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
+    }
+};
