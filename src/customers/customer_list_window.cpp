@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace {
 
 // The list's columns: the item text and the nine sub-items.
@@ -17,7 +19,7 @@ enum Column { ColKod, ColUnvan, ColYet, ColVno, ColVd, ColTel, ColAdres, ColSehi
 
 const char* const kHeaders[ColumnCount] = {"CARİ KOD", "UNVANI", "YETKİLİ", "VERGİ NO", "VERGİ DAİRESİ",
                                            "TEL", "ADRES", "ŞEHİR", "AÇIKLAMA", "EFatura"};
-const int kWidths[ColumnCount] = {100, 240, 140, 100, 120, 120, 220, 90, 140, 70};
+const int kWidths[ColumnCount] = {90, 200, 120, 110, 110, 120, 200, 80, 110, 70};
 
 // The row's customer, by the store's row number, under the code cell.
 constexpr int kIdRole = Qt::UserRole + 1;
@@ -125,7 +127,18 @@ void CustomerListWindow::search()
     }
     for (const Customer& c : found)
         appendRow(c);
+    fitColumns();
+    if (m_model->rowCount() > 0)
+        selectRow(0);
     m_ui->Text1->clear();
+}
+
+void CustomerListWindow::fitColumns()
+{
+    // Wide enough for what was found, but no column crowds the others out.
+    m_ui->l1->resizeColumnsToContents();
+    for (int c = 0; c < ColumnCount; ++c)
+        m_ui->l1->setColumnWidth(c, std::clamp(m_ui->l1->columnWidth(c), kWidths[c] / 2, 2 * kWidths[c]));
 }
 
 bool CustomerListWindow::handOver()
@@ -161,6 +174,7 @@ void CustomerListWindow::newCustomer()
     // The list shows the new customer alone, without a code.
     m_model->removeRows(0, m_model->rowCount());
     appendRow(record.customer());
+    fitColumns();
     selectRow(0);
 }
 

@@ -43,6 +43,7 @@ private:
     void selectRow(int row);
     void appendRow(const Customer& customer);
     void writeRow(int row, const Customer& customer);
+    void fitColumns();
     Customer customerAt(int row) const;
     bool listKey(int key);
     bool searchKey(int key);

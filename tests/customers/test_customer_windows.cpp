@@ -2,6 +2,7 @@
 #include "config/settings_store.h"
 #include "customers/customer_list_window.h"
 #include "customers/stock_list_model.h"
+#include "customers/stock_search_index.h"
 #include "folder_setup.h"
 #include "records/movement_file.h"
 #include "sales/sales_window.h"
@@ -306,6 +307,8 @@ private slots:
 
     void stockSearchOncePerCodeCountsBarcodes()
     {
+        // The till builds the search index beside the window when it opens.
+        QTRY_VERIFY_WITH_TIMEOUT(StockSearchIndex::isCurrent(folder().urunDbs()), 20000);
         whenModal(QStringLiteral("stkkart"), [](QWidget* w) {
             child<QCheckBox>(w, "Check1")->setChecked(true);
             child<QLineEdit>(w, "Text1")->setFocus();
