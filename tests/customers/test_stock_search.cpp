@@ -53,18 +53,18 @@ class TestStockSearch : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_urun;
+    QString m_error; // of the last search
 
     QList<StockRow> searchAll(const StockQuery& q, bool* indexed = nullptr)
     {
         StockSearch search(m_urun);
-        QString error;
-        if (!search.start(q, &error))
-            qWarning() << error;
+        m_error.clear();
+        search.start(q, &m_error);
         if (indexed)
             *indexed = search.usesIndex();
         QList<StockRow> rows;
-        while (!search.atEnd())
-            search.fetch(7, &rows, &error);
+        while (!search.atEnd() && m_error.isEmpty())
+            search.fetch(7, &rows, &m_error);
         return rows;
     }
     static QStringList keys(const QList<StockRow>& rows, bool withCount)
@@ -129,6 +129,12 @@ private slots:
             {"code", "ck", true}, {"code percent", "%", true}, {"code underscore", "_1", true},
             {"code quote", "x\"", true}, {"code one letter", "1", true}, {"code three", "elm", true},
         };
+        // 10,000 letters, percents or quotes: found nowhere, and no error.
+        for (const QChar c : {QChar(u'ş'), QChar(u'%'), QChar(u'\'')}) {
+            for (bool byCode : {false, true})
+                QTest::addRow("10000 x %s%s", qPrintable(QString(c)), byCode ? ", code" : "")
+                    << QString(10000, c) << byCode << false << 0;
+        }
         for (const auto& c : cases) {
             for (bool once : {false, true}) {
                 for (int many : {0, 2100}) {
@@ -150,9 +156,11 @@ private slots:
         bool indexed = true;
         const QList<StockRow> plain = searchAll(q, &indexed);
         QVERIFY(!indexed);
+        QCOMPARE(m_error, QString());
         QVERIFY(StockSearchIndex::build(m_urun, nullptr));
         const QList<StockRow> viaIndex = searchAll(q, &indexed);
         QVERIFY(indexed);
+        QCOMPARE(m_error, QString());
         const QStringList expected = plainRows(m_urun, q);
         // Rows of equal names may come in any order: compare the names in
         // order and the rows as a whole.
