@@ -186,6 +186,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(m_window, "unvn")->text(), QStringLiteral("Şahin Kırtasiye"));
         QVERIFY(child<QLabel>(m_window, "earpic")->isVisible());
         QVERIFY(!child<QLabel>(m_window, "efatpic")->isVisible());
+        QCOMPARE(child<QLineEdit>(m_window, "ftno")->text(), QStringLiteral("EAR2026000000001")); // e-archive series
 
         // A customer of neither kind leaves the tag as it was.
         pickCustomer(QStringLiteral("zeynep"));
@@ -197,6 +198,7 @@ private slots:
         QCOMPARE(m_window->sale(0)->customer.tag, QStringLiteral("1"));
         QVERIFY(child<QLabel>(m_window, "efatpic")->isVisible());
         QVERIFY(!child<QLabel>(m_window, "earpic")->isVisible());
+        QCOMPARE(child<QLineEdit>(m_window, "ftno")->text(), QStringLiteral("EFA2026000000001"));
     }
 
     void newCustomerWithQuoteIsSavedAndSent()
@@ -313,7 +315,7 @@ private slots:
             child<QCheckBox>(w, "Check1")->setChecked(true);
             child<QLineEdit>(w, "Text1")->setFocus();
             QTest::keyClick(child<QLineEdit>(w, "Text1"), Qt::Key_Right);
-            QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w, "Text2"));
+            QCOMPARE(w->focusWidget(), child<QLineEdit>(w, "Text2"));
             typeAndPress(child<QLineEdit>(w, "Text2"), QStringLiteral("su0"), Qt::Key_Return);
             QTRY_COMPARE(child<QLineEdit>(w, "Text2")->text(), QString());
             QCOMPARE(listOf(w)->rowCount(), 1);
