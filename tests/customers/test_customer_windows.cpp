@@ -3,6 +3,7 @@
 #include "customers/customer_list_window.h"
 #include "customers/stock_list_model.h"
 #include "customers/stock_search_index.h"
+#include "customers/stock_search_window.h"
 #include "folder_setup.h"
 #include "records/movement_file.h"
 #include "sales/sales_window.h"
@@ -330,6 +331,48 @@ private slots:
         QCOMPARE(m_window->sale(0)->lines().size(), 0);
     }
 
+    void stockSearchKeys()
+    {
+        QString handed;
+        StockSearchWindow w(folder(), QStringLiteral("Genel"), QColor(), [&handed](const QString& c) { handed = c; });
+        w.show();
+        auto* name = child<QLineEdit>(&w, "Text1");
+        auto* code = child<QLineEdit>(&w, "Text2");
+        auto* list = child<QTableView>(&w, "l1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Right);
+        QCOMPARE(w.focusWidget(), code);
+        QTest::keyClick(code, Qt::Key_Left);
+        QCOMPARE(w.focusWidget(), name);
+
+        // With an empty list "Seç" hands nothing over and the window stays.
+        child<QPushButton>(&w, "sec")->click();
+        QVERIFY(w.isVisible());
+        QCOMPARE(handed, QString());
+
+        typeAndPress(name, QStringLiteral("su"), Qt::Key_Return);
+        QTRY_COMPARE(name->text(), QString());
+        const int found = list->model()->rowCount();
+        QVERIFY(found > 2);
+        QTest::keyClick(name, Qt::Key_Return); // an empty box leaves the list as it was
+        QCOMPARE(list->model()->rowCount(), found);
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(list, Qt::Key_Up); // on the first row: back to the name box
+        QCOMPARE(w.focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(w.focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(handed, list->model()->index(1, 1).data().toString());
+        QVERIFY(!w.isVisible());
+    }
+
     void chosenProductAndCustomerReachTheSavedBlock()
     {
         pickCustomer(QStringLiteral("şahin"));
@@ -356,6 +399,7 @@ private slots:
         const QByteArray first = block.readLine();
         QVERIFY2(first.contains("<#>2<#>120.01.003<#>"), first.constData());
         QVERIFY(first.contains("<#>4560011223<#>Konak<#>"));
+        QVERIFY(block.readLine().startsWith("02-SAT-BAL001 "));
     }
 };
 
