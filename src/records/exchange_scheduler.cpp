@@ -40,6 +40,7 @@ void ExchangeScheduler::update()
     abandonStuckCopies();
     if (m_runner->busy())
         return; // the next run of the timer tries again
+    runStoreWork();
     const QString shared = m_sharedDir, name = m_registerName;
     m_runner->run<bool>([shared, name] { return Exchange::updateRequested(shared, name); }, [this](bool requested) {
         if (requested && !(m_saleOpen && m_saleOpen()))
@@ -71,6 +72,7 @@ void ExchangeScheduler::trySwap()
     m_fetched = false;
     if (!swapped)
         return; // the request stands and the next run fetches again
+    runStoreWork();
     const QString shared = m_sharedDir, name = m_registerName;
     m_runner->run<bool>([shared, name] { return Exchange::confirmNewStores(shared, name); },
                         [this](bool) { jobDone(); });
@@ -104,6 +106,22 @@ void ExchangeScheduler::copyPosFile()
     const QString posfis = m_folder.posfisDir(), name = m_registerName, exportDir = m_exportDir;
     m_runner->run<bool>([posfis, name, exportDir] { return PosExport::copyToExport(posfis, name, exportDir); },
                         [this](bool) { jobDone(); });
+}
+
+void ExchangeScheduler::sendCustomers()
+{
+    const QString dir = m_folder.dir(), shared = m_sharedDir;
+    m_runner->run<bool>([dir, shared] { return Exchange::sendCustomers(dir, shared); }, [this](bool) { jobDone(); });
+}
+
+void ExchangeScheduler::runStoreWork()
+{
+    if (!m_storeWork)
+        return;
+    m_runner->run<bool>([work = m_storeWork] {
+        work();
+        return true;
+    }, [this](bool) { jobDone(); });
 }
 
 void ExchangeScheduler::jobDone()

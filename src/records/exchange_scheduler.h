@@ -25,6 +25,9 @@ public:
     // True while a sale is open (or a window that reads the stores): stores
     // are not replaced and sales are not sent meanwhile.
     void setSaleOpenCheck(std::function<bool()> saleOpen);
+    // Work on the product store (its search index) that runs on the
+    // exchange thread at every update and after new stores are swapped in.
+    void setStoreWork(std::function<void()> work) { m_storeWork = std::move(work); }
     // Copies under way longer than this are abandoned and tried again later.
     void setStuckAfter(qint64 ms) { m_stuckAfterMs = ms; }
 
@@ -38,6 +41,8 @@ public:
     void sendMovementFiles();
     // The POS file to the export folder.
     void copyPosFile();
+    // caridosyasikopyala: the customer store to the shared folder.
+    void sendCustomers();
 
 signals:
     void statusChanged(const QString& text);
@@ -49,11 +54,13 @@ private:
     void fetchStores();
     void trySwap();
     void jobDone();
+    void runStoreWork();
 
     ProgramFolder m_folder;
     ExchangeRunner* m_runner;
     QString m_registerName, m_sharedDir, m_exportDir;
     std::function<bool()> m_saleOpen;
+    std::function<void()> m_storeWork;
     qint64 m_stuckAfterMs = 5 * 60 * 1000;
     bool m_sendPending = false;
     bool m_fetched = false; // fetched stores wait beside the old ones

@@ -14,7 +14,8 @@ std::optional<double> num(const QString& text)
     return Num::parse(text);
 }
 
-// The price column for a price level text; anything unknown is the base price.
+} // namespace
+
 QString priceColumn(const QString& fytno)
 {
     static const QStringList levels = {QStringLiteral("Fiyat1"), QStringLiteral("Fiyat2"), QStringLiteral("Fiyat3"),
@@ -22,8 +23,6 @@ QString priceColumn(const QString& fytno)
     const qsizetype i = levels.indexOf(fytno);
     return i < 0 ? QStringLiteral("brfiyat") : QStringLiteral("fiyat") + QString::number(i + 1);
 }
-
-} // namespace
 
 const QList<SaleColumnLayout>& saleColumns(SaleList list)
 {

@@ -28,6 +28,10 @@ struct SaleCustomer {
     QString ckod, tag, unvn, yet, tel, vno, vd, shr, adr;
 };
 
+// The price column of a price level text (fytno): "Fiyat1" to "Fiyat5" give
+// fiyat1 to fiyat5, anything else the base price brfiyat.
+QString priceColumn(const QString& fytno);
+
 // Column headers, widths in twips and alignments of the three sale lists:
 // l1 and l11 have 14 columns (aligned a little differently), the reduced
 // third list l13 has 11.

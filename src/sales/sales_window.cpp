@@ -2,6 +2,9 @@
 
 #include "cashbook/cash_book_window.h"
 #include "config/admin_login_dialog.h"
+#include "customers/customer_list_window.h"
+#include "customers/stock_search_index.h"
+#include "customers/stock_search_window.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
 #include "sales/product_lookup.h"
@@ -100,6 +103,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
 
     m_exchange = new ExchangeScheduler(m_folder, this);
     m_exchange->setSaleOpenCheck([this] { return saleOpen(); });
+    m_exchange->setStoreWork([urun = m_folder.urunDbs()] { StockSearchIndex::refresh(urun, nullptr); });
     connect(m_exchange, &ExchangeScheduler::statusChanged, this, &SalesWindow::showExchangeStatus);
     connect(m_exchange, &ExchangeScheduler::swapping, this, [this](bool on) {
         setEnabled(!on);
@@ -321,6 +325,8 @@ void SalesWindow::runCommand(SalesCommand command)
         focusBarcode();
         break;
     case SalesCommand::Administrator: openDailyTotals(); break;
+    case SalesCommand::CustomerWindow: openCustomerWindow(); break;
+    case SalesCommand::StockSearch: openStockSearch(); break;
     default:
         break; // commands of windows the till does not have yet
     }
@@ -501,6 +507,27 @@ void SalesWindow::openDailyTotals()
         DailyTotalsWindow totals(m_folder, this);
         totals.exec();
     }
+    focusBarcode();
+}
+
+void SalesWindow::openCustomerWindow()
+{
+    setSearchWindowOpen(true);
+    CustomerListWindow customers(m_folder, activeSale(), m_selectionColour, [this] { m_exchange->sendCustomers(); },
+                                 this);
+    customers.exec();
+    setSearchWindowOpen(false);
+    showInvoiceNumber(); // the sale's customer shows its markers itself
+    focusBarcode();
+}
+
+void SalesWindow::openStockSearch()
+{
+    setSearchWindowOpen(true);
+    StockSearchWindow stock(m_folder, m_params.fytno, m_selectionColour,
+                            [this](const QString& code) { enterStockCode(code); }, this);
+    stock.exec();
+    setSearchWindowOpen(false);
     focusBarcode();
 }
 

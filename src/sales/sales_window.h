@@ -89,6 +89,8 @@ private:
     void checkInvoiceCustomer();
     void checkReturnInvoiceCustomer();
     void openDailyTotals();
+    void openCustomerWindow();
+    void openStockSearch();
     void loadParams();
     void restoreColumnWidths();
     void storeColumnWidths();

@@ -1,0 +1,264 @@
+#include "customers/customer_list_window.h"
+
+#include "customers/customer_record_dialog.h"
+#include "customers/search_list_look.h"
+#include "sales/sale_model.h"
+#include "shell/message.h"
+#include "ui_customer_list_window.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+namespace {
+
+// The list's columns: the item text and the nine sub-items.
+enum Column { ColKod, ColUnvan, ColYet, ColVno, ColVd, ColTel, ColAdres, ColSehir, ColAck, ColEfat, ColumnCount };
+
+const char* const kHeaders[ColumnCount] = {"CARİ KOD", "UNVANI", "YETKİLİ", "VERGİ NO", "VERGİ DAİRESİ",
+                                           "TEL", "ADRES", "ŞEHİR", "AÇIKLAMA", "EFatura"};
+const int kWidths[ColumnCount] = {90, 200, 120, 110, 110, 120, 200, 80, 110, 70};
+
+// The row's customer, by the store's row number, under the code cell.
+constexpr int kIdRole = Qt::UserRole + 1;
+
+} // namespace
+
+CustomerListWindow::CustomerListWindow(const ProgramFolder& folder, SaleTab* sale, const QColor& selection,
+                                       std::function<void()> customersChanged, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CustomerListWindow>()), m_folder(folder),
+      m_store(folder.cariDbs()), m_sale(sale), m_customersChanged(std::move(customersChanged)),
+      m_model(new QStandardItemModel(0, ColumnCount, this))
+{
+    m_ui->setupUi(this);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_model->setHorizontalHeaderItem(c, new QStandardItem(QString::fromUtf8(kHeaders[c])));
+    m_ui->l1->setModel(m_model);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_ui->l1->setColumnWidth(c, kWidths[c]);
+    m_ui->l1->horizontalHeader()->setStretchLastSection(true);
+    applySearchListLook(m_ui->l1, m_folder, selection);
+
+    connect(m_ui->yeni, &QPushButton::clicked, this, &CustomerListWindow::newCustomer);
+    connect(m_ui->degistir, &QPushButton::clicked, this, &CustomerListWindow::editSelected);
+    connect(m_ui->sil, &QPushButton::clicked, this, &CustomerListWindow::deleteSelected);
+    connect(m_ui->sec, &QPushButton::clicked, this, &CustomerListWindow::handOver);
+    connect(m_ui->kapat, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->l1, &QAbstractItemView::doubleClicked, this, &CustomerListWindow::handOver);
+    // The window takes its keys before the focused control does.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    m_ui->Text1->setFocus();
+}
+
+CustomerListWindow::~CustomerListWindow() = default;
+
+bool CustomerListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    switch (key) {
+    case Qt::Key_F3: newCustomer(); return true;
+    case Qt::Key_F4: editSelected(); return true;
+    case Qt::Key_F5: deleteSelected(); return true;
+    case Qt::Key_Escape: reject(); return true;
+    default: break;
+    }
+    if (watched == m_ui->Text1)
+        return searchKey(key);
+    if (watched == m_ui->l1)
+        return listKey(key);
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CustomerListWindow::searchKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        search();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Down:
+        if (m_model->rowCount() > 0)
+            selectRow(0);
+        m_ui->l1->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CustomerListWindow::listKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        handOver();
+        accept(); // Enter in the list closes the window, also when nothing was copied
+        return true;
+    case Qt::Key_Tab:
+        m_ui->Text1->setFocus();
+        return true;
+    case Qt::Key_Up:
+        if (selectedRow() <= 0) {
+            m_ui->Text1->setFocus();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CustomerListWindow::search()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    QList<Customer> found;
+    QString error;
+    bool storeMissing = false;
+    if (!m_store.search(m_ui->Text1->text(), &found, &error, &storeMissing) && storeMissing) {
+        // A failing search stays quiet, but a store that is not there is told.
+        mesajgoster(QStringLiteral("Cari kartlar okunamadı (cari.dbs): ") + error, MsgTitle::Dikkat, MsgIcon::Error,
+                    MsgButtons::Ok);
+    }
+    for (const Customer& c : found)
+        appendRow(c);
+    fitColumns();
+    if (m_model->rowCount() > 0)
+        selectRow(0);
+    m_ui->Text1->clear();
+}
+
+void CustomerListWindow::fitColumns()
+{
+    // Wide enough for what was found, but no column crowds the others out.
+    m_ui->l1->resizeColumnsToContents();
+    for (int c = 0; c < ColumnCount; ++c)
+        m_ui->l1->setColumnWidth(c, std::clamp(m_ui->l1->columnWidth(c), kWidths[c] / 2, 2 * kWidths[c]));
+}
+
+bool CustomerListWindow::handOver()
+{
+    const int row = selectedRow();
+    if (!m_sale || row < 0)
+        return false;
+    const Customer c = customerAt(row);
+    SaleCustomer customer;
+    customer.ckod = c.kod;
+    customer.unvn = c.unvan;
+    customer.yet = c.yet;
+    customer.vno = c.vno;
+    customer.vd = c.vd;
+    customer.tel = c.tel;
+    customer.adr = c.adres;
+    customer.shr = c.sehir;
+    // A customer of neither electronic kind leaves the tag as it was.
+    const QString tag = tagOfWord(m_model->item(row, ColEfat)->text());
+    customer.tag = tag.isEmpty() ? m_sale->customer.tag : tag;
+    m_sale->setCustomer(customer);
+    accept();
+    return true;
+}
+
+void CustomerListWindow::newCustomer()
+{
+    CustomerRecordDialog record(m_folder.cariDbs(), this);
+    if (record.exec() != QDialog::Accepted)
+        return;
+    if (m_customersChanged)
+        m_customersChanged();
+    // The list shows the new customer alone, without a code.
+    m_model->removeRows(0, m_model->rowCount());
+    appendRow(record.customer());
+    fitColumns();
+    selectRow(0);
+}
+
+void CustomerListWindow::editSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    CustomerRecordDialog record(m_folder.cariDbs(), this);
+    record.setCustomer(customerAt(row));
+    if (record.exec() != QDialog::Accepted)
+        return;
+    if (m_customersChanged)
+        m_customersChanged();
+    Customer changed = record.customer();
+    const Customer before = customerAt(row);
+    changed.kod = before.kod;
+    changed.efat = before.efat;
+    writeRow(row, changed);
+}
+
+void CustomerListWindow::deleteSelected()
+{
+    const int row = selectedRow();
+    if (!mesajgoster(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"), MsgTitle::Dikkat, MsgIcon::Warning,
+                     MsgButtons::YesNo)
+        || row < 0)
+        return;
+    QString error;
+    if (!m_store.remove(customerAt(row).id, &error)) {
+        mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    m_model->removeRow(row);
+    if (m_customersChanged)
+        m_customersChanged();
+}
+
+int CustomerListWindow::selectedRow() const
+{
+    const QModelIndex current = m_ui->l1->currentIndex();
+    if (current.isValid() && m_ui->l1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return current.row();
+    return m_model->rowCount() > 0 ? 0 : -1;
+}
+
+void CustomerListWindow::selectRow(int row)
+{
+    m_ui->l1->setCurrentIndex(m_model->index(row, 0));
+    m_ui->l1->selectRow(row);
+}
+
+void CustomerListWindow::appendRow(const Customer& c)
+{
+    QList<QStandardItem*> items;
+    for (int col = 0; col < ColumnCount; ++col)
+        items.append(new QStandardItem);
+    m_model->appendRow(items);
+    writeRow(m_model->rowCount() - 1, c);
+}
+
+void CustomerListWindow::writeRow(int row, const Customer& c)
+{
+    const QString texts[ColumnCount] = {c.kod, c.unvan, c.yet, c.vno, c.vd, c.tel, c.adres, c.sehir, c.ack,
+                                        efatWord(c.efat)};
+    for (int col = 0; col < ColumnCount; ++col)
+        m_model->item(row, col)->setText(texts[col]);
+    m_model->item(row, ColKod)->setData(c.id, kIdRole);
+    m_model->item(row, ColKod)->setData(c.efat, kIdRole + 1);
+}
+
+Customer CustomerListWindow::customerAt(int row) const
+{
+    Customer c;
+    c.id = m_model->item(row, ColKod)->data(kIdRole).toString();
+    c.efat = m_model->item(row, ColKod)->data(kIdRole + 1).toString();
+    c.kod = m_model->item(row, ColKod)->text();
+    c.unvan = m_model->item(row, ColUnvan)->text();
+    c.yet = m_model->item(row, ColYet)->text();
+    c.vno = m_model->item(row, ColVno)->text();
+    c.vd = m_model->item(row, ColVd)->text();
+    c.tel = m_model->item(row, ColTel)->text();
+    c.adres = m_model->item(row, ColAdres)->text();
+    c.sehir = m_model->item(row, ColSehir)->text();
+    c.ack = m_model->item(row, ColAck)->text();
+    return c;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One row of cari.dbs. `id` is the store's row number: edit and delete go
+// by it, since `kod` is empty for customers created at the till.
+struct Customer {
+    QString id, kod, unvan, yet, vno, vd, tel, adres, sehir, ack, efat;
+};
+
+// The customer store cari.dbs, opened and closed around every statement;
+// every value is bound, so a quote in a title is stored as typed.
+class CustomerStore {
+public:
+    explicit CustomerStore(QString cariDbs) : m_path(std::move(cariDbs)) {}
+
+    // Customers whose title or code holds the text (Turkish upper-casing,
+    // `%` and `_` literal), in store order. `storeMissing` is set when the
+    // store or its table cannot be reached, as opposed to a failing search.
+    bool search(const QString& text, QList<Customer>* found, QString* error, bool* storeMissing = nullptr) const;
+    // Inserts with an empty code and electronic invoice status and sets the new `id`.
+    bool insert(Customer* customer, QString* error) const;
+    // Changes the eight fields of the row `customer.id`; a row that is gone is an error.
+    bool update(const Customer& customer, QString* error) const;
+    bool remove(const QString& id, QString* error) const;
+
+private:
+    QString m_path;
+};
+
+// The list's status word for `efat`: "EFatura" for "1", "EArsiv" for "2".
+QString efatWord(const QString& efat);
+// The customer code tag for a status word: "1", "2", or empty.
+QString tagOfWord(const QString& word);
