@@ -57,7 +57,8 @@ public:
             m_window->sale(0)->clear(QString(), QString());
             m_window->close();
         }
-        QTest::qWaitFor([this] { return !m_window; });
+        if (!QTest::qWaitFor([this] { return !m_window; }))
+            qWarning("the sales window did not close");
     }
 
     ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
