@@ -47,9 +47,10 @@ RegisterPaymentPanel::RegisterPaymentPanel(QWidget* parent)
         connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) { emit amountEdited(i, text); });
     }
     m_ui->ListView1->header()->setStretchLastSection(true);
-    m_ui->ListView1->setColumnWidth(0, 40);
-    m_ui->ListView1->setColumnWidth(1, 110);
-    m_ui->ListView1->setColumnWidth(2, 90);
+    m_ui->ListView1->setColumnWidth(0, 36);
+    m_ui->ListView1->setColumnWidth(1, 100);
+    m_ui->ListView1->setColumnWidth(2, 80);
+    m_ui->ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const std::pair<QPushButton*, SalesCommand> commands[] = {
         {m_ui->nakitKaydet, SalesCommand::PayCash}, {m_ui->posSatis, SalesCommand::PosSale},
