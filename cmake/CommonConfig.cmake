@@ -11,6 +11,11 @@ if(KASAPRO_SANITIZE)
   target_compile_options(kasapro_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(kasapro_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(KASAPRO_FUZZ)
+  # The libraries are instrumented for coverage; only the fuzz targets bring libFuzzer's main.
+  target_compile_options(kasapro_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(kasapro_flags INTERFACE -fsanitize=address,undefined)
+endif()
 target_compile_definitions(kasapro_flags INTERFACE
   QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY

@@ -303,6 +303,9 @@ bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
         runCommand(*command);
         return true;
     }
+    // The sale on the register must not change under it: no scans while the panel is open.
+    if (context.paymentMode)
+        return false;
     if (watched == barcodeBox())
         return handleBarcodeKey(key);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -515,7 +518,9 @@ void SalesWindow::focusBarcode()
     // After a modal dialog the window may not have been activated again yet.
     if (!isActiveWindow() && isVisible() && !QApplication::activeModalWidget())
         activateWindow();
-    barcodeBox()->setFocus();
+    // While the payment panel is open its fields keep the focus.
+    if (!m_register->panelOpen())
+        barcodeBox()->setFocus();
 }
 
 void SalesWindow::selectAllIn(QLineEdit* box)

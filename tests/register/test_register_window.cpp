@@ -275,6 +275,41 @@ private slots:
         QCOMPARE(readAll(m_dir->filePath(QStringLiteral("posfis/001"))), posFile);
     }
 
+    // With giderp "1" F12 sends the return at once; F8 pays it back and the
+    // return is recorded as the record-type dialog records it.
+    void returnThroughTheRegister()
+    {
+        openWindow(Folder{});
+        const QString kopru = m_dir->filePath(QStringLiteral("kopruSetting.ini"));
+        QVERIFY(RegisterSettings::writeKey(kopru, QStringLiteral("giderp"), QStringLiteral("1")));
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
+        scanSale();
+        key(Qt::Key_F12);
+        QVERIFY(panelShown());
+        QVERIFY(find<QPushButton>("iade")->isVisible());
+        QVERIFY(!find<QPushButton>("banka1")->isVisible());
+        QVERIFY(!find<QPushButton>("nakitKaydet")->isVisible());
+        QVERIFY(!find<QLineEdit>("ecrkredi1tex")->isVisible());
+        QTRY_COMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("İade Bekleniyor..."));
+        key(Qt::Key_F8);
+        QTRY_VERIFY(!panelShown());
+        QCOMPARE(registerLog().mid(1), saleMessages() + QStringList{QStringLiteral("DigerOdeme|8|16,50|Ürünler İade Alındı|")});
+        QVERIFY(m_window->sale(0)->isEmpty());
+        const QByteArray block = readAll(movementFile(m_dir->path()));
+        QVERIFY(block.startsWith("01-SIA-"));
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+
+        // The same return through the dialog, its cash share filled first.
+        openWindow(Folder{false, false, {}});
+        scanSale();
+        key(Qt::Key_F8);
+        typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F4);
+        key(Qt::Key_F12);
+        QTRY_VERIFY(m_window->sale(0)->isEmpty());
+        QCOMPARE(readAll(movementFile(m_dir->path())), block);
+    }
+
     // Cash on F4 once the lines are confirmed; the payment list shows it.
     void sellForCash()
     {
@@ -320,6 +355,8 @@ private slots:
         key(Qt::Key_F2);
         key(Qt::Key_F3);
         QTRY_COMPARE(find<QLineEdit>("ecrfistop")->text(), QStringLiteral("16,50"));
+        scan(QStringLiteral("8690000000017")); // the sale on the register takes no new line
+        QCOMPARE(m_window->sale(0)->rowCount(), 2);
         if (button)
             find<QPushButton>("fisIptal")->click();
         else
@@ -418,7 +455,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), payments);
         find<QPushButton>("odemeIptal")->click();
         QTRY_VERIFY(!panelShown());
-        QCOMPARE(registerLog().mid(1), (QStringList{QStringLiteral("Odemeiptal|1|"), QStringLiteral("fisiptal|")}));
+        QTRY_COMPARE(registerLog().mid(1), (QStringList{QStringLiteral("Odemeiptal|1|"), QStringLiteral("fisiptal|")}));
         QVERIFY(m_window->isEnabled());
     }
 
