@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds, lays out a demo program folder in
 # demo/ (kept between runs) and starts the till on it, with the cash book
-# service beside it for as long as the till runs.
+# service beside it for as long as the till runs. A new demo folder has the
+# register link on: the till pairs with the register simulator at start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 if [ ! -f demo/data.dbs ]; then
-  build/bin/kur demo
+  build/bin/kur --yazarkasa demo
 else
   cp build/bin/kasapro demo/kasapro
   cp build/bin/kasadefteri demo/kasadefteri
+  cp build/bin/kasakopru demo/kasakopru
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Ekran bulunamadı (DISPLAY boş): kasiyer penceresi açılamıyor."

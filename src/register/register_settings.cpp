@@ -2,19 +2,45 @@
 
 #include "shell/inifile.h"
 
+namespace {
+
+const QString kSection = QStringLiteral("kopru");
+
+QString bankKey(int k)
+{
+    return QStringLiteral("banka") + QString::number(k + 1);
+}
+
+} // namespace
+
 RegisterSettings RegisterSettings::read(const QString& kopruSettingIni)
 {
-    const QString section = QStringLiteral("kopru");
-    auto key = [&](const QString& name) { return Ini::readKey(section, name, kopruSettingIni); };
+    auto key = [&](const QString& name) { return Ini::readKey(kSection, name, kopruSettingIni); };
     RegisterSettings s;
     s.aktif = key(QStringLiteral("aktif"));
     s.baryaz = key(QStringLiteral("baryaz"));
     s.cihaz = key(QStringLiteral("cihaz"));
     s.giderp = key(QStringLiteral("giderp"));
     for (int k = 0; k < 3; ++k) {
-        const QString bank = QStringLiteral("banka") + QString::number(k + 1);
-        s.bankIndex[k] = key(bank + QStringLiteral("index"));
-        s.bankCaption[k] = key(bank + QStringLiteral("tex"));
+        s.bankName[k] = key(bankKey(k));
+        s.bankIndex[k] = key(bankKey(k) + QStringLiteral("index"));
+        s.bankCaption[k] = key(bankKey(k) + QStringLiteral("tex"));
     }
     return s;
+}
+
+bool RegisterSettings::writeKey(const QString& kopruSettingIni, const QString& key, const QString& value)
+{
+    return Ini::writeKey(kSection, key, value, kopruSettingIni);
+}
+
+bool RegisterSettings::writeChoices(const QString& kopruSettingIni) const
+{
+    auto write = [&](const QString& key, const QString& value) { return writeKey(kopruSettingIni, key, value); };
+    bool ok = write(QStringLiteral("aktif"), aktif) && write(QStringLiteral("cihaz"), cihaz);
+    for (int k = 0; ok && k < 3; ++k) {
+        ok = write(bankKey(k), bankName[k]) && write(bankKey(k) + QStringLiteral("index"), bankIndex[k])
+            && write(bankKey(k) + QStringLiteral("tex"), bankCaption[k]);
+    }
+    return ok;
 }

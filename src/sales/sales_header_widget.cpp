@@ -1,9 +1,11 @@
 #include "sales/sales_header_widget.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QPushButton>
 
 namespace {
 
@@ -63,7 +65,27 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
         l->setBuddy(buddy);
         return l;
     };
-    grid->addWidget(m_baslik, 0, 0, 1, 5);
+    // The register's buttons never take the focus: the barcode box keeps it.
+    auto registerButton = [this](const QString& text, const QString& name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    m_connect = registerButton(QStringLiteral("Yazar Kasaya Bağlan (Ctrl+X)"), QStringLiteral("yazarkasabaglan"));
+    m_resend = registerButton(QStringLiteral("Yazarkasa Son Fişi Yazdır"), QStringLiteral("yazarkasasonfis"));
+    m_pairing = new QLabel(this);
+    m_pairing->setObjectName(QStringLiteral("eslemedurum"));
+    m_pairing->setFont(sized(font(), 11));
+    auto* registerRow = new QHBoxLayout;
+    registerRow->setSpacing(8);
+    registerRow->addStretch(1);
+    registerRow->addWidget(m_pairing);
+    registerRow->addWidget(m_connect);
+    registerRow->addWidget(m_resend);
+
+    grid->addWidget(m_baslik, 0, 0, 1, 2);
+    grid->addLayout(registerRow, 0, 2, 1, 4);
     grid->addWidget(m_kasaisim, 0, 6, Qt::AlignRight);
     grid->addWidget(caption(QStringLiteral("BARKOD:"), m_srvadi), 1, 0);
     grid->addWidget(m_srvadi, 1, 1, 1, 2);
@@ -108,4 +130,14 @@ void SalesHeaderWidget::setDeleteMarked(bool marked)
 {
     m_srvadi->setStyleSheet(marked ? QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}")
                                    : QString());
+}
+
+void SalesHeaderWidget::setPairingStatus(const QString& text, const QColor& colour)
+{
+    m_pairing->setText(text);
+    // A light plate behind the register's colours keeps them readable on the dark band.
+    m_pairing->setStyleSheet(text.isEmpty() ? QString()
+                                            : QStringLiteral("QLabel{color:%1; background:white; border-radius:4px;"
+                                                             " padding:2px 8px;}")
+                                                  .arg(colour.name()));
 }

@@ -5,9 +5,11 @@
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QPushButton;
 
 // The band above the sales: the title, the register name, the barcode box
-// and the receipt and invoice numbers.
+// and the receipt and invoice numbers, the register buttons and the register
+// pairing status.
 class SalesHeaderWidget : public QFrame {
     Q_OBJECT
 public:
@@ -16,9 +18,13 @@ public:
     QLineEdit* barcodeBox() const { return m_srvadi; }
     QLineEdit* receiptNumberBox() const { return m_fisno; }
     QLineEdit* invoiceNumberBox() const { return m_ftno; }
+    // "Yazar Kasaya Bağlan (Ctrl+X)" and "Yazarkasa Son Fişi Yazdır".
+    QPushButton* connectRegisterButton() const { return m_connect; }
+    QPushButton* resendReceiptButton() const { return m_resend; }
 
     void setTitle(const QString& title);
     void setRegisterName(const QString& name);
+    void setPairingStatus(const QString& text, const QColor& colour);
 
     // The barcode box blinks red after a barcode that was not found, and
     // stands red while a line waits to be deleted.
@@ -35,4 +41,7 @@ private:
     QLineEdit* m_srvadi;
     QLineEdit* m_fisno;
     QLineEdit* m_ftno;
+    QLabel* m_pairing;
+    QPushButton* m_connect;
+    QPushButton* m_resend;
 };

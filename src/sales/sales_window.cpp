@@ -7,6 +7,8 @@
 #include "customers/stock_search_window.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
+#include "register/register_controller.h"
+#include "register/register_settings_window.h"
 #include "sales/product_lookup.h"
 #include "sales/quantity_dialog.h"
 #include "sales/sales_header_widget.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -90,13 +93,26 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
         leaveDeleteMode();
         focusBarcode();
     });
-    layout->addWidget(m_tabs, 1);
+    // The bridge starts with the window; the payment panel takes the tabs' place while open.
+    m_register = new RegisterController(m_folder, this);
+    layout->addWidget(m_register->hostPanel(m_tabs), 1);
     setCentralWidget(central);
+    connect(m_header->connectRegisterButton(), &QPushButton::clicked, m_register, &RegisterController::connectRegister);
+    connect(m_header->resendReceiptButton(), &QPushButton::clicked, m_register, &RegisterController::resendLastReceipt);
+    connect(m_register, &RegisterController::pairingShown, m_header, &SalesHeaderWidget::setPairingStatus);
+    connect(m_register, &RegisterController::recordRequested, this, &SalesWindow::recordRegisterSale);
+    connect(m_register, &RegisterController::recordWithoutRegisterRequested, this, &SalesWindow::payWithoutRegister);
+    connect(m_register, &RegisterController::windowEnabled, this, &SalesWindow::focusBarcode);
+    connect(m_register, &RegisterController::panelClosed, this, [this] {
+        m_receiptMode = false;
+        focusBarcode();
+    });
 
     auto* menu = menuBar()->addMenu(QStringLiteral("Menu"));
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
     });
+    menu->addAction(QStringLiteral("Pos Yazarkasa Ayarları"), this, &SalesWindow::openRegisterSettings);
 
     m_statusBar = new SalesStatusBar(this);
     setStatusBar(m_statusBar);
@@ -258,10 +274,14 @@ bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
     KeyContext context;
     context.tab = m_tabs->currentIndex();
     context.deleteMode = m_deleteMode;
+    m_register->describeKeys(context);
     if (const auto command = routeKey(key->key(), key->modifiers(), context)) {
         runCommand(*command);
         return true;
     }
+    // The sale on the register must not change under it: no scans while the panel is open.
+    if (context.paymentMode)
+        return false;
     if (watched == barcodeBox())
         return handleBarcodeKey(key);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -327,6 +347,15 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::Administrator: openDailyTotals(); break;
     case SalesCommand::CustomerWindow: openCustomerWindow(); break;
     case SalesCommand::StockSearch: openStockSearch(); break;
+    case SalesCommand::ConnectRegister: m_register->connectRegister(); break;
+    case SalesCommand::CancelRegisterReceipt:
+    case SalesCommand::PayCash:
+    case SalesCommand::PosSale:
+    case SalesCommand::PosCash:
+    case SalesCommand::Bank1:
+    case SalesCommand::Bank2:
+    case SalesCommand::Bank3:
+    case SalesCommand::PayReturn: m_register->runCommand(command); break;
     default:
         break; // commands of windows the till does not have yet
     }
@@ -438,7 +467,9 @@ void SalesWindow::focusBarcode()
     // After a modal dialog the window may not have been activated again yet.
     if (!isActiveWindow() && isVisible() && !QApplication::activeModalWidget())
         activateWindow();
-    barcodeBox()->setFocus();
+    // While the payment panel is open its fields keep the focus.
+    if (!m_register->panelOpen())
+        barcodeBox()->setFocus();
 }
 
 void SalesWindow::editPayment(SaleTabWidget::PaymentField field)
@@ -576,29 +607,97 @@ void SalesWindow::saveSale(bool receipt)
     if (!s || s->isEmpty())
         return;
     m_receiptMode = receipt;
+    m_register->writeLastReceipt(registerSale(*s));
+    if (receipt && m_register->paired()) {
+        m_register->openSale(registerSale(*s)); // receipt mode stays on for the register's record
+        return;
+    }
+    if (const std::optional<DailyTotals::Kind> kind = recordWithDialog(index, receipt))
+        m_register->storePaymentKind(DailyTotals::choiceText(*kind));
+    m_receiptMode = false;
+    focusBarcode();
+}
+
+std::optional<DailyTotals::Kind> SalesWindow::recordWithDialog(int index, bool receipt)
+{
+    SaleTab* s = sale(index);
     const std::optional<DailyTotals::Kind> kind =
         RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(s->gentop, 0), this);
-    if (kind) {
-        Checkout::Request request = checkoutRequest(*s);
-        request.dailyTotal = kind;
-        request.invoice = &m_invoice;
-        if (receipt && isOn(m_settings.yazdirma))
-            request.receipt = receiptJob(*s);
-        if (receipt)
-            request.posFile = Checkout::PosFileJob{DailyTotals::choiceText(*kind), m_params.kredino};
-        const Checkout::Result result = Checkout(m_folder, m_registerName).record(request);
-        if (reportCheckout(result)) {
-            m_receiptMode = false;
-            s->clear(m_settings.carikod, m_settings.cari);
-            s->setCustomer(SaleCustomer{});
-            fields(index).check->setChecked(false);
-            showInvoiceNumber();
-            if (result.posFileWritten)
-                m_exchange->copyPosFile();
-            m_exchange->sendMovementFiles();
-        }
-    }
+    if (!kind)
+        return std::nullopt;
+    Checkout::Request request = checkoutRequest(*s);
+    request.dailyTotal = kind;
+    request.invoice = &m_invoice;
+    if (receipt && isOn(m_settings.yazdirma))
+        request.receipt = receiptJob(*s);
+    if (receipt)
+        request.posFile = Checkout::PosFileJob{DailyTotals::choiceText(*kind), m_params.kredino};
+    const Checkout::Result result = Checkout(m_folder, m_registerName).record(request);
+    if (!reportCheckout(result))
+        return std::nullopt;
+    clearAfterSave(index, result);
+    return kind;
+}
+
+void SalesWindow::clearAfterSave(int index, const Checkout::Result& result)
+{
     m_receiptMode = false;
+    SaleTab* s = sale(index);
+    s->clear(m_settings.carikod, m_settings.cari);
+    s->setCustomer(SaleCustomer{});
+    fields(index).check->setChecked(false);
+    showInvoiceNumber();
+    if (result.posFileWritten)
+        m_exchange->copyPosFile();
+    m_exchange->sendMovementFiles();
+}
+
+void SalesWindow::recordRegisterSale(const RegisterRecord& record)
+{
+    const int index = m_tabs->currentIndex();
+    SaleTab* s = sale(index);
+    if (!s || s->isEmpty())
+        return;
+    // The register took the payment: its shares, and no day's total of the dialog.
+    Checkout::Request request = checkoutRequest(*s);
+    request.sale.nkit = record.cash;
+    request.sale.krd = record.card;
+    request.asReturn = record.asReturn;
+    if (!record.asReturn) {
+        request.invoice = &m_invoice;
+        if (m_receiptMode)
+            request.posFile = Checkout::PosFileJob{record.paymentKind, m_params.kredino};
+    }
+    const Checkout::Result result = Checkout(m_folder, m_registerName).record(request);
+    if (!reportCheckout(result))
+        return;
+    if (record.asReturn)
+        s->clear(m_settings.carikod, m_settings.cari);
+    else
+        clearAfterSave(index, result);
+}
+
+void SalesWindow::payWithoutRegister()
+{
+    const int index = m_tabs->currentIndex();
+    SaleTab* s = sale(index);
+    std::optional<DailyTotals::Kind> kind;
+    if (s && !s->isEmpty())
+        kind = recordWithDialog(index, true);
+    m_register->finishWithoutRegister(kind ? DailyTotals::choiceText(*kind) : QString());
+}
+
+RegisterSale SalesWindow::registerSale(const SaleTab& s) const
+{
+    return RegisterSale{s.lines(), s.gentop,
+                        BridgeProtocol::registerCaption(m_registerName, m_header->receiptNumberBox()->text())};
+}
+
+void SalesWindow::openRegisterSettings()
+{
+    m_register->restartBridge();
+    RegisterSettingsWindow settings(m_folder, this);
+    settings.exec();
     focusBarcode();
 }
 
@@ -607,6 +706,10 @@ void SalesWindow::saveReturn()
     SaleTab* s = activeSale();
     if (!s || s->isEmpty())
         return;
+    if (m_register->returnsThroughRegister()) {
+        m_register->openReturn(registerSale(*s));
+        return;
+    }
     const std::optional<DailyTotals::Kind> kind =
         RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(s->gentop, 0), this);
     if (kind == DailyTotals::Kind::Iade) {

@@ -19,10 +19,13 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTimer;
+class RegisterController;
 class SalesHeaderWidget;
 class SalesStatusBar;
 class SoundPlayer;
 struct EntryOutcome;
+struct RegisterRecord;
+struct RegisterSale;
 
 // The sales window "stfatura": the cashier's working window. Three sales on
 // a tab strip (only the first usable), the barcode box, the totals and
@@ -96,8 +99,19 @@ private:
     void storeColumnWidths();
     void showInvoiceNumber();
 
-    // F2 (receipt) and F11 (invoice): cash or card, then the checkout.
+    // F2 (receipt) and F11 (invoice): cash or card, then the checkout; F2
+    // on a paired register opens the payment panel instead.
     void saveSale(bool receipt);
+    // The record-type dialog and the checkout; the choice when recorded.
+    std::optional<DailyTotals::Kind> recordWithDialog(int index, bool receipt);
+    // What follows every recorded sale: the sale cleared, the copies started.
+    void clearAfterSave(int index, const Checkout::Result& result);
+    // The register reported the receipt paid.
+    void recordRegisterSale(const RegisterRecord& record);
+    // "Nakit [F2]" of the payment panel.
+    void payWithoutRegister();
+    RegisterSale registerSale(const SaleTab& sale) const;
+    void openRegisterSettings();
     // F12: the return, then the checkout.
     void saveReturn();
     Checkout::Request checkoutRequest(const SaleTab& sale) const;
@@ -130,6 +144,7 @@ private:
     SoundPlayer* m_foundSound = nullptr;
     SoundPlayer* m_notFoundSound = nullptr;
     ExchangeScheduler* m_exchange = nullptr;
+    RegisterController* m_register = nullptr;
 
     bool m_searchWindowOpen = false;
     bool m_deleteMode = false;

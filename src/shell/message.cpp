@@ -31,7 +31,7 @@ MessageHandler setMessageHandler(MessageHandler h)
 bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons)
 {
     // The answer is the handler's return value alone: nothing is kept between calls.
-    return handler()(MessageRequest{text, title, icon, buttons, false});
+    return handler()(MessageRequest{text, title, icon, buttons, false, QString()});
 }
 
 bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKind)
@@ -42,7 +42,12 @@ bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKin
 
 void duzmesaj(const QString& text)
 {
-    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok, true});
+    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok, true, QString()});
+}
+
+void showErrorBox(const QString& caption, const QString& text)
+{
+    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok, true, caption});
 }
 
 QString messageCaption(MsgTitle title)

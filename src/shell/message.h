@@ -18,6 +18,7 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::Warning;
     MsgButtons buttons = MsgButtons::Ok;
     bool plain = false; // a plain system message box with an OK button
+    QString caption;    // a plain box's own title; empty: the program's name
 };
 
 // Returns true for "TAMAM" or "EVET"; false for "HAYIR", Esc and the close box.
@@ -33,6 +34,8 @@ bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons b
 
 // The plain system message box (an OK button, no kinds).
 void duzmesaj(const QString& text);
+// A plain system box with its own title and the error symbol.
+void showErrorBox(const QString& caption, const QString& text);
 
 // "TAMAM", "DİKKAT", "UYARI", "ONAY"; empty for an unknown kind.
 QString messageCaption(MsgTitle title);

@@ -61,8 +61,10 @@ bool showModal(const MessageRequest& request)
 {
     QWidget* parent = QApplication::activeWindow();
     if (request.plain) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), request.text,
-                        QMessageBox::Ok, parent);
+        const bool error = !request.caption.isEmpty() && request.icon == MsgIcon::Error;
+        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        request.caption.isEmpty() ? QApplication::applicationName() : request.caption,
+                        request.text, QMessageBox::Ok, parent);
         box.exec();
         return true;
     }

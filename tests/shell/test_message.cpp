@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, captions);
         MessageWindow w(MessageRequest{QStringLiteral("Satır 1\nSatır 2"), static_cast<MsgTitle>(title),
-                                       MsgIcon::Error, static_cast<MsgButtons>(buttons), false});
+                                       MsgIcon::Error, static_cast<MsgButtons>(buttons), false, QString()});
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
