@@ -2,9 +2,11 @@
 
 #include "config/setting_text.h"
 #include "config/settings_store.h"
+#include "records/page_canvas.h"
 #include "sales/sale_model.h"
 
 #include <QDateTime>
+#include <QSizeF>
 #include <QStringList>
 
 #include <functional>
@@ -36,6 +38,15 @@ public:
     virtual ~PrinterService() = default;
     virtual QStringList printerNames() const = 0;
     virtual std::unique_ptr<ReceiptCanvas> open(const QString& printerName, const QString& documentName) = 0;
+    // Whole pages of `pageMm` on the printer; nullptr when it cannot print pages.
+    virtual std::unique_ptr<PageCanvas> openPages(const QString& printerName, const QString& documentName,
+                                                  const QSizeF& pageMm)
+    {
+        Q_UNUSED(printerName);
+        Q_UNUSED(documentName);
+        Q_UNUSED(pageMm);
+        return nullptr;
+    }
 };
 // The service the program prints through; the program installs the real one.
 PrinterService* printerService();

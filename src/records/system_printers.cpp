@@ -1,5 +1,7 @@
 #include "records/system_printers.h"
 
+#include "records/printer_page_canvas.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -145,4 +147,18 @@ std::unique_ptr<ReceiptCanvas> PdfPrinters::open(const QString&, const QString& 
 {
     ++m_documents;
     return std::make_unique<PrinterCanvas>(QString(), m_path, documentName);
+}
+
+std::unique_ptr<PageCanvas> SystemPrinters::openPages(const QString& printerName, const QString& documentName,
+                                                      const QSizeF& pageMm)
+{
+    const bool pdf = printerName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    return std::make_unique<PrinterPageCanvas>(pdf ? QString() : printerName, pdf ? printerName : QString(),
+                                               documentName, pageMm);
+}
+
+std::unique_ptr<PageCanvas> PdfPrinters::openPages(const QString&, const QString& documentName, const QSizeF& pageMm)
+{
+    ++m_documents;
+    return std::make_unique<PrinterPageCanvas>(QString(), m_path, documentName, pageMm);
 }

@@ -1,6 +1,7 @@
 #include "folder_setup.h"
 
 #include "demo_data.h"
+#include "invoice_layouts.h"
 #include "register_setup.h"
 
 #include "config/program_folder.h"
@@ -291,6 +292,8 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
         error = makeUrunDbs(folder.urunDbs(), options.demoData);
     if (error.isEmpty())
         error = makeCariDbs(folder.cariDbs(), options.demoData);
+    if (error.isEmpty())
+        error = InvoiceLayouts::write(folder);
     if (!error.isEmpty())
         return error;
 
