@@ -2,8 +2,10 @@
 
 #include "cashbook/cash_book_window.h"
 #include "config/admin_login_dialog.h"
+#include "invoice/invoice_printing.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
+#include "records/receipt.h"
 #include "sales/product_lookup.h"
 #include "sales/quantity_dialog.h"
 #include "sales/sales_header_widget.h"
@@ -32,6 +34,12 @@
 namespace {
 
 int openWindows = 0;
+
+void showInvoicePrint(const InvoicePrinting::Result& result)
+{
+    if (result.outcome != InvoicePrinting::Result::Printed)
+        mesajgoster(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+}
 
 QColor fromNumber(int n)
 {
@@ -560,9 +568,12 @@ void SalesWindow::checkInvoiceCustomer()
     }
     QMenu menu(this);
     menu.setObjectName(m_tabs->currentIndex() == 0 ? QStringLiteral("fatyazdirma") : QStringLiteral("fatyazdirma2"));
-    menu.addAction(QStringLiteral("Kdv Dahil"));
+    const QAction* withVat = menu.addAction(QStringLiteral("Kdv Dahil"));
     menu.addAction(QStringLiteral("Kdv Hariç"));
-    menu.exec(QCursor::pos());
+    if (const QAction* chosen = menu.exec(QCursor::pos()))
+        showInvoicePrint(InvoicePrinting(m_folder, printerService())
+                             .printSales(InvoiceSource::fromSale(*s, m_header->invoiceNumberBox()->text(), Clock::now()),
+                                         chosen == withVat, s->customer.tag));
 }
 
 void SalesWindow::checkReturnInvoiceCustomer()
@@ -574,7 +585,10 @@ void SalesWindow::checkReturnInvoiceCustomer()
         mesajgoster(QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi.Vergi Numarasına TcKimlik Numarası "
                                    "Yazılması Gerekiyor..."),
                     MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+        return;
     }
+    showInvoicePrint(InvoicePrinting(m_folder, printerService())
+                         .printReturn(InvoiceSource::fromSale(*s, m_header->invoiceNumberBox()->text(), Clock::now())));
 }
 
 void SalesWindow::openDailyTotals()
