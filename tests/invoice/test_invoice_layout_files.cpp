@@ -1,3 +1,4 @@
+#include "folder_setup.h"
 #include "invoice/invoice_layout.h"
 #include "invoice/invoice_layout_files.h"
 
@@ -122,6 +123,43 @@ private slots:
         choice = InvoiceLayoutFiles::resolve(folder, InvoiceLayoutFiles::returnSelectionFile());
         QCOMPARE(choice.layoutPath, folder.tsrmDir() + "/");
         QCOMPARE(choice.printerName, QStringLiteral("Gizli"));
+    }
+
+    void kurLaysOutEveryKind_data()
+    {
+        QTest::addColumn<QString>("selectionFile");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << InvoiceLayoutFiles::salesSelectionFile(QString()) << "SATIŞ FATURASI";
+        QTest::newRow("e-invoice") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("1")) << "e-FATURA";
+        QTest::newRow("e-archive") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("2")) << "e-ARŞİV FATURA";
+        QTest::newRow("new e-customer") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("3")) << "e-FATURA";
+        QTest::newRow("return") << InvoiceLayoutFiles::returnSelectionFile() << "İADE FATURASI";
+    }
+    void kurLaysOutEveryKind()
+    {
+        QFETCH(QString, selectionFile);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        SetupOptions options;
+        options.overwrite = true;
+        options.demoData = false;
+        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(ProgramFolder(dir.path()), selectionFile);
+        QCOMPARE(choice.printerName, QStringLiteral("fatura.pdf"));
+        InvoiceLayout layout;
+        QString error;
+        QVERIFY2(InvoiceLayoutFormat::load(choice.layoutPath, &layout, &error), qPrintable(error));
+        QStringList texts, tags;
+        for (const InvoiceSection* section : {&layout.pageHeader, &layout.detail, &layout.pageFooter})
+            for (const InvoiceLabel& label : section->labels) {
+                texts << label.text;
+                tags << label.tag;
+            }
+        QVERIFY(texts.contains(title));
+        QVERIFY(texts.contains(QStringLiteral("KASAPRO MARKET"))); // the company block from the settings
+        for (const char* tag : {"FATURA NO", "CARI UNVAN", "STOK CINSI", "STOK TOPTUTAR", "FATURA KDV TUTARLARI",
+                                "FATURA GENEL TOPLAM", "FATURA GENEL TOP.YAZI ILE"})
+            QVERIFY2(tags.contains(QLatin1String(tag)), tag);
     }
 
     void layoutReadsAndWritesBack()
