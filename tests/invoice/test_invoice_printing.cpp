@@ -188,6 +188,22 @@ private slots:
         file.write(good);
     }
 
+    void unwritablePdfIsAPrintingError()
+    {
+        const QString aln = folder().tsrmDir() + QStringLiteral("/EArsiv.aln");
+        QFile file(aln);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("e-Arşiv"), QStringLiteral("yok/fatura.PDF")));
+        file.close();
+        const InvoicePrinting::Result result =
+            InvoicePrinting(folder(), &m_printers).printSales(demoSale(2), true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::Failed);
+        QVERIFY2(result.message().startsWith(QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n")), qPrintable(result.message()));
+        QVERIFY(!QFile::exists(folder().file(QStringLiteral("yok"))));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("e-Arşiv"), QStringLiteral("fatura.pdf")));
+    }
+
     void salesWindowPrintsWithF4AndF7()
     {
         QPointer<SalesWindow> window = new SalesWindow(folder());
