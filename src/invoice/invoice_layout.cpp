@@ -30,7 +30,7 @@ public:
         return false;
     }
 
-    // A number in [low, high]; `fallback` when the key is absent and a fallback is allowed.
+    // A number in [low, high]; an absent key that is not required leaves `out` as it is.
     bool number(const QJsonObject& o, const char* key, double low, double high, double* out, const QString& where,
                 bool required = true)
     {
