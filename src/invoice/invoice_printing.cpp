@@ -6,8 +6,6 @@
 #include "invoice/invoice_renderer.h"
 #include "records/receipt.h"
 
-#include <QDir>
-
 namespace {
 
 const QString kDocumentName = QStringLiteral("TKM-ETA-FATURA");
@@ -34,16 +32,6 @@ InvoicePrinting::InvoicePrinting(ProgramFolder folder, PrinterService* printers)
 {
 }
 
-bool InvoicePrinting::isPdfPrinter(const QString& printerName)
-{
-    return printerName.size() > 4 && printerName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
-QString InvoicePrinting::devicePath(const QString& printerName) const
-{
-    return isPdfPrinter(printerName) ? QDir(m_folder.dir()).absoluteFilePath(printerName) : printerName;
-}
-
 InvoicePrinting::Result InvoicePrinting::printSales(const InvoiceSource& source, bool pricesWithVat,
                                                     const QString& kind) const
 {
@@ -63,7 +51,7 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
 {
     const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(m_folder, selectionFile);
     const bool installed = !choice.printerName.isEmpty()
-        && (isPdfPrinter(choice.printerName) || (m_printers && m_printers->printerNames().contains(choice.printerName)));
+        && (isPdfPrinterName(choice.printerName) || (m_printers && m_printers->printerNames().contains(choice.printerName)));
     if (!installed || !m_printers)
         return {Result::PrinterNotFound, QString()};
 
@@ -83,7 +71,7 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
     if (copies <= 0)
         return {};
 
-    std::unique_ptr<PageCanvas> canvas = m_printers->openPages(devicePath(choice.printerName), kDocumentName,
+    std::unique_ptr<PageCanvas> canvas = m_printers->openPages(printerDevice(m_folder.dir(), choice.printerName), kDocumentName,
                                                                layout.pageMm);
     if (!canvas)
         return failed(QStringLiteral("Yazıcı sayfa yazdıramıyor: ") + choice.printerName);

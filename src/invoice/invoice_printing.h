@@ -26,11 +26,6 @@ public:
     Result printSales(const InvoiceSource& source, bool pricesWithVat, const QString& kind) const;
     Result printReturn(const InvoiceSource& source) const;
 
-    // A printer name ending in ".pdf" (any letter case) names a PDF file,
-    // relative names from the program folder; other names stay as they are.
-    static bool isPdfPrinter(const QString& printerName);
-    QString devicePath(const QString& printerName) const;
-
 private:
     Result print(const InvoiceSource& source, InvoiceKind kind, bool pricesWithVat, const QString& selectionFile,
                  const QString& recordsKey, const QString& copiesKey) const;

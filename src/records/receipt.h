@@ -52,6 +52,13 @@ public:
 PrinterService* printerService();
 void setPrinterService(PrinterService* service);
 
+// A printer name ending in ".pdf" (any letter case) names a PDF file to print
+// into instead of a device; such a name needs no installed printer.
+bool isPdfPrinterName(const QString& name);
+// The device name a printer name is printed on: a relative PDF name is taken
+// from the program folder `dir`; other names stay as they are.
+QString printerDevice(const QString& dir, const QString& name);
+
 // Word wrapping at a width in millimetres: the lines a text box of that
 // width would show. An empty text is one empty line.
 QStringList wrapText(const QString& text, double widthMm, const std::function<double(const QString&)>& measure);

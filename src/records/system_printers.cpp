@@ -2,6 +2,7 @@
 
 #include "records/printer_page_canvas.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -23,8 +25,9 @@ public:
         if (pdfPath.isEmpty()) {
             m_printer.setPrinterName(printerName);
         } else {
+            m_pdfPath = pdfPath;
             m_printer.setOutputFormat(QPrinter::PdfFormat);
-            m_printer.setOutputFileName(pdfPath);
+            m_printer.setOutputFileName(pdfPath + QStringLiteral(".part"));
         }
         m_printer.setDocName(documentName);
         m_printer.setFullPage(true);
@@ -89,8 +92,13 @@ public:
                 m_painter.drawText(QPointF(toDevice(piece.xMm), toDevice(piece.yMm - top) + ascent), piece.text);
             }
         }
-        if (m_painter.isActive())
-            m_painter.end();
+        const bool whole = m_painter.isActive() && m_painter.end();
+        // A PDF replaces the old one only once it is whole.
+        if (!m_pdfPath.isEmpty()) {
+            const QString part = m_pdfPath + QStringLiteral(".part");
+            if (!whole || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_pdfPath).constData()) != 0)
+                QFile::remove(part);
+        }
     }
 
 private:
@@ -122,6 +130,7 @@ private:
 
     QPrinter m_printer;
     QPainter m_painter;
+    QString m_pdfPath;
     QFont m_font;
     QList<Piece> m_pieces;
     QList<double> m_pageStarts;
@@ -140,6 +149,8 @@ QStringList SystemPrinters::printerNames() const
 
 std::unique_ptr<ReceiptCanvas> SystemPrinters::open(const QString& printerName, const QString& documentName)
 {
+    if (isPdfPrinterName(printerName))
+        return std::make_unique<PrinterCanvas>(QString(), printerName, documentName);
     return std::make_unique<PrinterCanvas>(printerName, QString(), documentName);
 }
 
@@ -152,7 +163,7 @@ std::unique_ptr<ReceiptCanvas> PdfPrinters::open(const QString&, const QString& 
 std::unique_ptr<PageCanvas> SystemPrinters::openPages(const QString& printerName, const QString& documentName,
                                                       const QSizeF& pageMm)
 {
-    const bool pdf = printerName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    const bool pdf = isPdfPrinterName(printerName);
     return std::make_unique<PrinterPageCanvas>(pdf ? QString() : printerName, pdf ? printerName : QString(),
                                                documentName, pageMm);
 }

@@ -614,7 +614,7 @@ Checkout::ReceiptJob SalesWindow::receiptJob(const SaleTab& s) const
 {
     const ReceiptData data{m_header->receiptNumberBox()->text(), Clock::now(), s.lines(), s.sttop, s.kdvtop, s.gentop,
                            s.para, s.prust, m_status[3]->property("kod").toString(), m_status[3]->text()};
-    return Checkout::ReceiptJob{m_settings.yazici1, m_receipt, data};
+    return Checkout::ReceiptJob{printerDevice(m_folder.dir(), m_settings.yazici1), m_receipt, data};
 }
 
 Checkout::Request SalesWindow::checkoutRequest(const SaleTab& s) const

@@ -462,9 +462,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, pdf);
-        QCOMPARE(InvoicePrinting::isPdfPrinter(name), pdf);
-        const InvoicePrinting printing(ProgramFolder(QStringLiteral("/kasa")), nullptr);
-        QCOMPARE(printing.devicePath(name), pdf && !name.startsWith(u'/') ? QStringLiteral("/kasa/") + name : name);
+        QCOMPARE(isPdfPrinterName(name), pdf);
+        QCOMPARE(printerDevice(QStringLiteral("/kasa"), name),
+                 pdf && !name.startsWith(u'/') ? QStringLiteral("/kasa/") + name : name);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "folder_setup.h"
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_printing.h"
+#include "records/checkout.h"
 #include "records/system_printers.h"
 #include "sales/sales_window.h"
 #include "shell/clock.h"
@@ -202,6 +203,25 @@ private slots:
         QVERIFY(!QFile::exists(folder().file(QStringLiteral("yok"))));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("e-Arşiv"), QStringLiteral("fatura.pdf")));
+    }
+
+    // Receipts take a PDF printer name the same way: no installed printer needed,
+    // the file taken from the program folder and replaced whole.
+    void receiptsPrintIntoPdfToo()
+    {
+        ReceiptLayoutSettings layout;
+        SettingsStore(folder()).read(layout);
+        ReceiptData data;
+        data.fisno = QStringLiteral("0007");
+        data.when = QDateTime(QDate(2026, 12, 11), QTime(10, 30));
+        data.lines = demoSale(2).lines;
+        data.sttop = data.kdvtop = data.gentop = data.para = data.prust = QStringLiteral("31,00");
+        const QString pdf = folder().file(QStringLiteral("fis.PDF"));
+        QCOMPARE(Checkout::printReceipt({printerDevice(folder().dir(), QStringLiteral("fis.PDF")), layout, data}),
+                 QString());
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        const QString text = pdfPages(pdf).join(QString());
+        QVERIFY2(text.contains(QStringLiteral("Şekerli Çörek 2")), qPrintable(text));
     }
 
     void salesWindowPrintsWithF4AndF7()

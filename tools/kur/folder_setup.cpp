@@ -135,7 +135,7 @@ QString makeDataDbs(const QString& path)
                                                  {QStringLiteral("kuladi"), QStringLiteral("sa")},
                                                  {QStringLiteral("sifre"), QString()}});
     settingsTable(db, QStringLiteral("ses"), {{QStringLiteral("bulses"), QStringLiteral("1")}, {QStringLiteral("bulmases"), QStringLiteral("1")}});
-    settingsTable(db, QStringLiteral("yazici"), {{QStringLiteral("yazici1"), QString()}, {QStringLiteral("yazici2"), QString()},
+    settingsTable(db, QStringLiteral("yazici"), {{QStringLiteral("yazici1"), QStringLiteral("fis.pdf")}, {QStringLiteral("yazici2"), QString()},
                                                  {QStringLiteral("yazdirma"), QStringLiteral("0")}});
     settingsTable(db, QStringLiteral("per"), {{QStringLiteral("per"), QStringLiteral("0")}});
     settingsTable(db, QStringLiteral("fatno"), {{QStringLiteral("fatno"), QStringLiteral("1")}});
