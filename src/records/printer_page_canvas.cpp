@@ -5,6 +5,20 @@
 #include <QTextOption>
 
 #include <cstdio>
+#include <unistd.h>
+
+bool replaceWithWholePdf(const QString& part, const QString& target)
+{
+    QFile file(part);
+    bool whole = file.open(QIODevice::ReadOnly) && file.size() > 16 && file.seek(file.size() - 16)
+        && file.read(16).contains("%%EOF") && ::fsync(file.handle()) == 0;
+    file.close();
+    // rename() puts the whole new file in place of the old one in one step.
+    whole = whole && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!whole)
+        QFile::remove(part);
+    return whole;
+}
 
 PrinterPageCanvas::PrinterPageCanvas(const QString& printerName, const QString& pdfPath, const QString& documentName,
                                      const QSizeF& pageMm)
@@ -96,9 +110,7 @@ bool PrinterPageCanvas::finish(QString* error)
     }
     if (m_partPath.isEmpty())
         return true;
-    // rename() puts the whole new file in place of the old one in one step.
-    if (std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(m_pdfPath).constData()) != 0) {
-        QFile::remove(m_partPath);
+    if (!replaceWithWholePdf(m_partPath, m_pdfPath)) {
         if (error)
             *error = QStringLiteral("PDF dosyası yazılamadı: ") + m_pdfPath;
         return false;

@@ -6,6 +6,10 @@
 #include <QPrinter>
 #include <QSizeF>
 
+// Puts the PDF written to `part` in place of `target` once it is whole (it
+// ends with its end marker and is on the disk); otherwise removes `part`.
+bool replaceWithWholePdf(const QString& part, const QString& target);
+
 // Pages printed through Qt's printing, on a named printer or into a PDF
 // file. A PDF is written beside its target and renamed over it only when
 // the document is whole; a document never finished leaves no file behind.

@@ -10,7 +10,6 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -96,7 +95,7 @@ public:
         // A PDF replaces the old one only once it is whole.
         if (!m_pdfPath.isEmpty()) {
             const QString part = m_pdfPath + QStringLiteral(".part");
-            if (!whole || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_pdfPath).constData()) != 0)
+            if (!whole || !replaceWithWholePdf(part, m_pdfPath))
                 QFile::remove(part);
         }
     }

@@ -3,6 +3,7 @@
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_printing.h"
 #include "records/checkout.h"
+#include "records/printer_page_canvas.h"
 #include "records/system_printers.h"
 #include "sales/sales_window.h"
 #include "shell/clock.h"
@@ -222,6 +223,28 @@ private slots:
         QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
         const QString text = pdfPages(pdf).join(QString());
         QVERIFY2(text.contains(QStringLiteral("Şekerli Çörek 2")), qPrintable(text));
+    }
+
+    // A PDF cut short (a full disk) never replaces the one before.
+    void cutPdfKeepsThePreviousOne()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("fatura.pdf"));
+        const QString part = target + QStringLiteral(".part");
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        const QByteArray whole = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n";
+        QVERIFY(write(part, whole));
+        QVERIFY(replaceWithWholePdf(part, target));
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(write(part, whole.left(whole.size() - 8)));
+        QVERIFY(!replaceWithWholePdf(part, target));
+        QVERIFY(!QFile::exists(part));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), whole);
     }
 
     void salesWindowPrintsWithF4AndF7()
