@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_ini fuzz_numbers fuzz_setting_text fuzz_bridge_message)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_ini fuzz_numbers fuzz_setting_text fuzz_bridge_message fuzz_invoice_layout)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKASAPRO_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"

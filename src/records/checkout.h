@@ -32,7 +32,7 @@ public:
     Checkout(ProgramFolder folder, QString registerName);
 
     struct ReceiptJob {
-        QString printerName;
+        QString printerName; // a PDF name with its full path
         ReceiptLayoutSettings layout;
         ReceiptData data;
     };

@@ -3,6 +3,8 @@
 #include "shell/clock.h"
 #include "shell/numbers.h"
 
+#include <QDir>
+
 namespace {
 
 PrinterService*& service()
@@ -109,6 +111,16 @@ PrinterService* printerService()
 void setPrinterService(PrinterService* s)
 {
     service() = s;
+}
+
+bool isPdfPrinterName(const QString& name)
+{
+    return name.size() > 4 && name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+QString printerDevice(const QString& dir, const QString& name)
+{
+    return isPdfPrinterName(name) ? QDir(dir).absoluteFilePath(name) : name;
 }
 
 QStringList wrapText(const QString& text, double widthMm, const std::function<double(const QString&)>& measure)

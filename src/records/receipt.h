@@ -2,9 +2,11 @@
 
 #include "config/setting_text.h"
 #include "config/settings_store.h"
+#include "records/page_canvas.h"
 #include "sales/sale_model.h"
 
 #include <QDateTime>
+#include <QSizeF>
 #include <QStringList>
 
 #include <functional>
@@ -36,10 +38,26 @@ public:
     virtual ~PrinterService() = default;
     virtual QStringList printerNames() const = 0;
     virtual std::unique_ptr<ReceiptCanvas> open(const QString& printerName, const QString& documentName) = 0;
+    // Whole pages of `pageMm` on the printer; nullptr when it cannot print pages.
+    virtual std::unique_ptr<PageCanvas> openPages(const QString& printerName, const QString& documentName,
+                                                  const QSizeF& pageMm)
+    {
+        Q_UNUSED(printerName);
+        Q_UNUSED(documentName);
+        Q_UNUSED(pageMm);
+        return nullptr;
+    }
 };
 // The service the program prints through; the program installs the real one.
 PrinterService* printerService();
 void setPrinterService(PrinterService* service);
+
+// A printer name ending in ".pdf" (any letter case) names a PDF file to print
+// into instead of a device; such a name needs no installed printer.
+bool isPdfPrinterName(const QString& name);
+// The device name a printer name is printed on: a relative PDF name is taken
+// from the program folder `dir`; other names stay as they are.
+QString printerDevice(const QString& dir, const QString& name);
 
 // Word wrapping at a width in millimetres: the lines a text box of that
 // width would show. An empty text is one empty line.

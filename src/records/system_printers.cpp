@@ -1,5 +1,8 @@
 #include "records/system_printers.h"
 
+#include "records/printer_page_canvas.h"
+
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -21,8 +24,9 @@ public:
         if (pdfPath.isEmpty()) {
             m_printer.setPrinterName(printerName);
         } else {
+            m_pdfPath = pdfPath;
             m_printer.setOutputFormat(QPrinter::PdfFormat);
-            m_printer.setOutputFileName(pdfPath);
+            m_printer.setOutputFileName(pdfPath + QStringLiteral(".part"));
         }
         m_printer.setDocName(documentName);
         m_printer.setFullPage(true);
@@ -87,8 +91,13 @@ public:
                 m_painter.drawText(QPointF(toDevice(piece.xMm), toDevice(piece.yMm - top) + ascent), piece.text);
             }
         }
-        if (m_painter.isActive())
-            m_painter.end();
+        const bool whole = m_painter.isActive() && m_painter.end();
+        // A PDF replaces the old one only once it is whole.
+        if (!m_pdfPath.isEmpty()) {
+            const QString part = m_pdfPath + QStringLiteral(".part");
+            if (!whole || !replaceWithWholePdf(part, m_pdfPath))
+                QFile::remove(part);
+        }
     }
 
 private:
@@ -120,6 +129,7 @@ private:
 
     QPrinter m_printer;
     QPainter m_painter;
+    QString m_pdfPath;
     QFont m_font;
     QList<Piece> m_pieces;
     QList<double> m_pageStarts;
@@ -138,6 +148,8 @@ QStringList SystemPrinters::printerNames() const
 
 std::unique_ptr<ReceiptCanvas> SystemPrinters::open(const QString& printerName, const QString& documentName)
 {
+    if (isPdfPrinterName(printerName))
+        return std::make_unique<PrinterCanvas>(QString(), printerName, documentName);
     return std::make_unique<PrinterCanvas>(printerName, QString(), documentName);
 }
 
@@ -145,4 +157,18 @@ std::unique_ptr<ReceiptCanvas> PdfPrinters::open(const QString&, const QString& 
 {
     ++m_documents;
     return std::make_unique<PrinterCanvas>(QString(), m_path, documentName);
+}
+
+std::unique_ptr<PageCanvas> SystemPrinters::openPages(const QString& printerName, const QString& documentName,
+                                                      const QSizeF& pageMm)
+{
+    const bool pdf = isPdfPrinterName(printerName);
+    return std::make_unique<PrinterPageCanvas>(pdf ? QString() : printerName, pdf ? printerName : QString(),
+                                               documentName, pageMm);
+}
+
+std::unique_ptr<PageCanvas> PdfPrinters::openPages(const QString&, const QString& documentName, const QSizeF& pageMm)
+{
+    ++m_documents;
+    return std::make_unique<PrinterPageCanvas>(QString(), m_path, documentName, pageMm);
 }

@@ -10,6 +10,9 @@ class SystemPrinters : public PrinterService {
 public:
     QStringList printerNames() const override;
     std::unique_ptr<ReceiptCanvas> open(const QString& printerName, const QString& documentName) override;
+    // A printer name ending in ".pdf" (any letter case) is the PDF file written.
+    std::unique_ptr<PageCanvas> openPages(const QString& printerName, const QString& documentName,
+                                          const QSizeF& pageMm) override;
 };
 
 // Printers of the given names that write each document to `pdfPath`.
@@ -18,6 +21,8 @@ public:
     PdfPrinters(QStringList names, QString pdfPath) : m_names(std::move(names)), m_path(std::move(pdfPath)) {}
     QStringList printerNames() const override { return m_names; }
     std::unique_ptr<ReceiptCanvas> open(const QString& printerName, const QString& documentName) override;
+    std::unique_ptr<PageCanvas> openPages(const QString& printerName, const QString& documentName,
+                                          const QSizeF& pageMm) override;
     int documents() const { return m_documents; }
 
 private:

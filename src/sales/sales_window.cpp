@@ -5,8 +5,10 @@
 #include "customers/customer_list_window.h"
 #include "customers/stock_search_index.h"
 #include "customers/stock_search_window.h"
+#include "invoice/invoice_printing.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
+#include "records/receipt.h"
 #include "register/register_controller.h"
 #include "register/register_settings_window.h"
 #include "sales/product_lookup.h"
@@ -38,6 +40,12 @@
 namespace {
 
 int openWindows = 0;
+
+void showInvoicePrint(const InvoicePrinting::Result& result)
+{
+    if (result.outcome != InvoicePrinting::Result::Printed)
+        mesajgoster(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+}
 
 QColor fromNumber(int n)
 {
@@ -515,9 +523,12 @@ void SalesWindow::checkInvoiceCustomer()
     }
     QMenu menu(this);
     menu.setObjectName(m_tabs->currentIndex() == 0 ? QStringLiteral("fatyazdirma") : QStringLiteral("fatyazdirma2"));
-    menu.addAction(QStringLiteral("Kdv Dahil"));
+    const QAction* withVat = menu.addAction(QStringLiteral("Kdv Dahil"));
     menu.addAction(QStringLiteral("Kdv Hariç"));
-    menu.exec(QCursor::pos());
+    if (const QAction* chosen = menu.exec(QCursor::pos()))
+        showInvoicePrint(InvoicePrinting(m_folder, printerService())
+                             .printSales(InvoiceSource::fromSale(*s, m_header->invoiceNumberBox()->text(), Clock::now()),
+                                         chosen == withVat, s->customer.tag));
 }
 
 void SalesWindow::checkReturnInvoiceCustomer()
@@ -529,7 +540,10 @@ void SalesWindow::checkReturnInvoiceCustomer()
         mesajgoster(QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi.Vergi Numarasına TcKimlik Numarası "
                                    "Yazılması Gerekiyor..."),
                     MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+        return;
     }
+    showInvoicePrint(InvoicePrinting(m_folder, printerService())
+                         .printReturn(InvoiceSource::fromSale(*s, m_header->invoiceNumberBox()->text(), Clock::now())));
 }
 
 void SalesWindow::openDailyTotals()
@@ -576,7 +590,7 @@ Checkout::ReceiptJob SalesWindow::receiptJob(const SaleTab& s) const
 {
     const ReceiptData data{m_header->receiptNumberBox()->text(), Clock::now(), s.lines(), s.sttop, s.kdvtop, s.gentop,
                            s.para, s.prust, m_statusBar->cashierCode(), m_statusBar->cashierName()};
-    return Checkout::ReceiptJob{m_settings.yazici1, m_receipt, data};
+    return Checkout::ReceiptJob{printerDevice(m_folder.dir(), m_settings.yazici1), m_receipt, data};
 }
 
 Checkout::Request SalesWindow::checkoutRequest(const SaleTab& s) const

@@ -114,6 +114,15 @@ QString amount(double value)
     return twoToFourDecimals(value, true);
 }
 
+QString money(double value)
+{
+    QString intPart, frac;
+    const Decimal d = toDecimal(value);
+    roundDecimal(d, 2, intPart, frac);
+    const bool negative = d.negative && !(allZero(intPart) && allZero(frac));
+    return (negative ? QStringLiteral("-") : QString()) + group(intPart) + u',' + frac;
+}
+
 QString ungrouped(double value)
 {
     return twoToFourDecimals(value, false);

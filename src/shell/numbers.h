@@ -13,6 +13,10 @@ namespace Num {
 // at the fourth decimal. 1234.5 -> "1.234,50", 12.34567 -> "12,3457".
 QString amount(double value);
 
+// "###,###0.00": grouped, exactly two decimals, rounded half away from zero.
+// 1234.5 -> "1.234,50", 12.345 -> "12,35".
+QString money(double value);
+
 // "#0.00##": as amount() but without grouping. 12.5 -> "12,50", 1234 -> "1234,00".
 QString ungrouped(double value);
 

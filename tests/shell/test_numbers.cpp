@@ -33,6 +33,25 @@ private slots:
         QCOMPARE(Num::amount(value), text);
     }
 
+    void money_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("grouped") << 1234.5 << "1.234,50";
+        QTest::newRow("rounds half up") << 12.345 << "12,35";
+        QTest::newRow("four decimals cut to two") << 12.3457 << "12,35";
+        QTest::newRow("zero") << 0.0 << "0,00";
+        QTest::newRow("negative") << -1057.0 << "-1.057,00";
+        QTest::newRow("negative rounding to zero") << -0.004 << "0,00";
+        QTest::newRow("carry into thousands") << 999.999 << "1.000,00";
+    }
+    void money()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(Num::money(value), text);
+    }
+
     void plain_data()
     {
         QTest::addColumn<double>("value");

@@ -1,6 +1,7 @@
 #include "folder_setup.h"
 
 #include "demo_data.h"
+#include "invoice_layouts.h"
 #include "register_setup.h"
 
 #include "config/program_folder.h"
@@ -134,7 +135,7 @@ QString makeDataDbs(const QString& path)
                                                  {QStringLiteral("kuladi"), QStringLiteral("sa")},
                                                  {QStringLiteral("sifre"), QString()}});
     settingsTable(db, QStringLiteral("ses"), {{QStringLiteral("bulses"), QStringLiteral("1")}, {QStringLiteral("bulmases"), QStringLiteral("1")}});
-    settingsTable(db, QStringLiteral("yazici"), {{QStringLiteral("yazici1"), QString()}, {QStringLiteral("yazici2"), QString()},
+    settingsTable(db, QStringLiteral("yazici"), {{QStringLiteral("yazici1"), QStringLiteral("fis.pdf")}, {QStringLiteral("yazici2"), QString()},
                                                  {QStringLiteral("yazdirma"), QStringLiteral("0")}});
     settingsTable(db, QStringLiteral("per"), {{QStringLiteral("per"), QStringLiteral("0")}});
     settingsTable(db, QStringLiteral("fatno"), {{QStringLiteral("fatno"), QStringLiteral("1")}});
@@ -291,6 +292,8 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
         error = makeUrunDbs(folder.urunDbs(), options.demoData);
     if (error.isEmpty())
         error = makeCariDbs(folder.cariDbs(), options.demoData);
+    if (error.isEmpty())
+        error = InvoiceLayouts::write(folder);
     if (!error.isEmpty())
         return error;
 

@@ -1,0 +1,91 @@
+#include "invoice/invoice_printing.h"
+
+#include "config/settings_store.h"
+#include "invoice/invoice_layout.h"
+#include "invoice/invoice_layout_files.h"
+#include "invoice/invoice_renderer.h"
+#include "records/receipt.h"
+
+namespace {
+
+const QString kDocumentName = QStringLiteral("TKM-ETA-FATURA");
+
+InvoicePrinting::Result failed(const QString& error)
+{
+    return {InvoicePrinting::Result::Failed, error};
+}
+
+} // namespace
+
+QString InvoicePrinting::Result::message() const
+{
+    switch (outcome) {
+    case Printed: return QString();
+    case PrinterNotFound: return QStringLiteral("Yazıcı Bulunamadı");
+    case Failed: break;
+    }
+    return QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n") + error;
+}
+
+InvoicePrinting::InvoicePrinting(ProgramFolder folder, PrinterService* printers)
+    : m_folder(std::move(folder)), m_printers(printers)
+{
+}
+
+InvoicePrinting::Result InvoicePrinting::printSales(const InvoiceSource& source, bool pricesWithVat,
+                                                    const QString& kind) const
+{
+    return print(source, InvoiceKind::Sales, pricesWithVat, InvoiceLayoutFiles::salesSelectionFile(kind),
+                 QStringLiteral("satir"), QStringLiteral("kopya"));
+}
+
+InvoicePrinting::Result InvoicePrinting::printReturn(const InvoiceSource& source) const
+{
+    return print(source, InvoiceKind::Return, true, InvoiceLayoutFiles::returnSelectionFile(),
+                 QStringLiteral("iadesatir"), QStringLiteral("iadekopya"));
+}
+
+InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, InvoiceKind kind, bool pricesWithVat,
+                                               const QString& selectionFile, const QString& recordsKey,
+                                               const QString& copiesKey) const
+{
+    const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(m_folder, selectionFile);
+    const bool installed = !choice.printerName.isEmpty()
+        && (isPdfPrinterName(choice.printerName) || (m_printers && m_printers->printerNames().contains(choice.printerName)));
+    if (!installed || !m_printers)
+        return {Result::PrinterNotFound, QString()};
+
+    const SettingsStore store(m_folder);
+    const int recordsPerSet = InvoicePageSets::countSetting(store.param(recordsKey));
+    const int copies = InvoicePageSets::countSetting(store.param(copiesKey));
+
+    // Everything is read and checked before the first page is drawn, so a
+    // bad layout or line never leaves half an invoice behind.
+    InvoiceLayout layout;
+    QString error;
+    if (!InvoiceLayoutFormat::load(choice.layoutPath, &layout, &error))
+        return failed(error);
+    QList<InvoicePageSet> sets;
+    if (!InvoicePageSets::build(source, kind, pricesWithVat, recordsPerSet, &sets, &error))
+        return failed(error);
+    if (copies <= 0)
+        return {};
+
+    std::unique_ptr<PageCanvas> canvas = m_printers->openPages(printerDevice(m_folder.dir(), choice.printerName), kDocumentName,
+                                                               layout.pageMm);
+    if (!canvas)
+        return failed(QStringLiteral("Yazıcı sayfa yazdıramıyor: ") + choice.printerName);
+    // Every copy of a page set carries the page numbers it has in the invoice.
+    int pages = 0;
+    int firstPage = 1;
+    for (const InvoicePageSet& set : std::as_const(sets)) {
+        int setPages = 0;
+        for (int copy = 0; copy < copies; ++copy)
+            setPages = renderInvoicePageSet(layout, set, *canvas, firstPage);
+        pages += setPages * copies;
+        firstPage += setPages;
+    }
+    if (pages > 0 && !canvas->finish(&error))
+        return failed(error);
+    return {};
+}

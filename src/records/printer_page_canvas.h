@@ -1,0 +1,38 @@
+#pragma once
+
+#include "records/page_canvas.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QSizeF>
+
+// Puts the PDF written to `part` in place of `target` once it is whole (it
+// ends with its end marker and is on the disk); otherwise removes `part`.
+bool replaceWithWholePdf(const QString& part, const QString& target);
+
+// Pages printed through Qt's printing, on a named printer or into a PDF
+// file. A PDF is written beside its target and renamed over it only when
+// the document is whole; a document never finished leaves no file behind.
+class PrinterPageCanvas : public PageCanvas {
+public:
+    // An empty pdfPath prints on the named printer.
+    PrinterPageCanvas(const QString& printerName, const QString& pdfPath, const QString& documentName,
+                      const QSizeF& pageMm);
+    ~PrinterPageCanvas() override;
+
+    void beginPage() override;
+    void drawText(const QRectF& boxMm, const QString& text, const Font& font, Align align, VAlign valign) override;
+    void drawLine(const QLineF& lineMm, double widthMm) override;
+    bool finish(QString* error) override;
+
+private:
+    double toDevice(double mm) const { return mm * m_printer.resolution() / 25.4; }
+    QRectF toDevice(const QRectF& mm) const;
+
+    QPrinter m_printer;
+    QPainter m_painter;
+    QString m_pdfPath;
+    QString m_partPath;
+    bool m_failed = false;
+    bool m_finished = false;
+};

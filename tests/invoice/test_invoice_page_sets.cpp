@@ -1,0 +1,472 @@
+#include "config/settings_store.h"
+#include "folder_setup.h"
+#include "invoice/invoice_layout.h"
+#include "invoice/invoice_layout_files.h"
+#include "invoice/invoice_page_sets.h"
+#include "invoice/invoice_printing.h"
+#include "invoice/invoice_renderer.h"
+#include "records/receipt.h"
+#include "support/sale_lines.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A sale line of the given price, rate, quantity and discount; amounts as the sale computes them.
+SaleLine line(int n, const QString& price, const QString& rate, const QString& quantity = QStringLiteral("1"),
+              const QString& discount = QStringLiteral("0,00"), const QString& total = QString())
+{
+    return lineWith({{ColSiraNo, QString::number(n)},
+                     {ColBarkod, QStringLiteral("86900000%1").arg(n, 5, 10, QLatin1Char('0'))},
+                     {ColStokKodu, QStringLiteral("STK%1").arg(n)},
+                     {ColCinsi, QStringLiteral("Ürün %1").arg(n)},
+                     {ColKdv, rate},
+                     {ColBirim, QStringLiteral("ADET")},
+                     {ColBirimFiyat, price},
+                     {ColMiktar, quantity},
+                     {ColTutar, total.isEmpty() ? price : total},
+                     {ColIndTop, discount},
+                     {ColToplamTutar, total.isEmpty() ? price : total}});
+}
+
+InvoiceSource source(int lines)
+{
+    InvoiceSource s;
+    for (int i = 1; i <= lines; ++i)
+        s.lines << line(i, QStringLiteral("%1,00").arg(i * 10), QStringLiteral("18"));
+    s.customer = {QStringLiteral("120.01.001"), QString(), QStringLiteral("Yıldız Gıda Ltd. Şti."),
+                  QStringLiteral("Ayşe Yıldız"), QStringLiteral("0216 555 00 00"), QStringLiteral("1234567890"),
+                  QStringLiteral("Kadıköy"), QStringLiteral("İstanbul"), QStringLiteral("Moda Cad. No:5")};
+    s.sttop = s.gentop = QStringLiteral("1.234,56");
+    s.indtop = QStringLiteral("0,00");
+    s.kdvtop = QStringLiteral("188,32");
+    s.number = QStringLiteral("A000000007");
+    s.printedAt = QDateTime(QDate(2020, 3, 7), QTime(9, 5));
+    return s;
+}
+
+// What was drawn, page by page, as the texts of the labels.
+struct Drawing {
+    QList<QStringList> pages;
+    bool finished = false;
+};
+
+class RecordingCanvas : public PageCanvas {
+public:
+    explicit RecordingCanvas(Drawing* drawing) : m_drawing(drawing) {}
+    void beginPage() override { m_drawing->pages.append(QStringList()); }
+    void drawText(const QRectF&, const QString& text, const Font&, Align, VAlign) override
+    {
+        m_drawing->pages.last().append(text);
+    }
+    void drawLine(const QLineF&, double) override {}
+    bool finish(QString*) override
+    {
+        m_drawing->finished = true;
+        return true;
+    }
+
+private:
+    Drawing* m_drawing;
+};
+
+class RecordingPrinters : public PrinterService {
+public:
+    QStringList names{QStringLiteral("Lazer")};
+    QList<std::pair<QString, QString>> opened; // printer, document
+    Drawing drawing;
+    QStringList printerNames() const override { return names; }
+    std::unique_ptr<ReceiptCanvas> open(const QString&, const QString&) override { return nullptr; }
+    std::unique_ptr<PageCanvas> openPages(const QString& printer, const QString& document, const QSizeF&) override
+    {
+        opened.append({printer, document});
+        drawing = Drawing();
+        return std::make_unique<RecordingCanvas>(&drawing);
+    }
+};
+
+// Header: FATURA NO and CARI UNVAN; detail: STOK CINSI and STOK TOPTUTAR;
+// footer: FATURA TOP.TUTAR and FATURA GENEL TOPLAM; page 297 high with room for 5 rows.
+InvoiceLayout smallLayout()
+{
+    auto label = [](double y, const QString& tag, const QString& text = QString()) {
+        InvoiceLabel l;
+        l.boxMm = QRectF(10, y, 100, 5);
+        l.tag = tag;
+        l.text = text;
+        return l;
+    };
+    InvoiceLayout layout;
+    layout.pageMm = QSizeF(210, 100);
+    layout.pageHeader.heightMm = 40;
+    layout.pageHeader.labels = {label(0, QStringLiteral("FATURA NO")), label(5, QStringLiteral("CARI UNVAN")),
+                                label(10, QStringLiteral("Fatura No"), QStringLiteral("elde")),
+                                label(15, QString(), QStringLiteral("Sayfa {SAYFA}"))};
+    layout.detail.heightMm = 6;
+    layout.detail.labels = {label(0, QStringLiteral("STOK CINSI")), label(0, QStringLiteral("STOK TOPTUTAR"))};
+    layout.pageFooter.heightMm = 30;
+    layout.pageFooter.labels = {label(0, QStringLiteral("FATURA TOP.TUTAR")),
+                                label(5, QStringLiteral("FATURA GENEL TOPLAM"))};
+    return layout;
+}
+
+QStringList names(const InvoicePageSet& set)
+{
+    QStringList out;
+    for (const InvoiceRecord& r : set)
+        out << r[FieldName];
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SaleLine)
+Q_DECLARE_METATYPE(InvoiceKind)
+
+class TestInvoicePageSets : public QObject {
+    Q_OBJECT
+private slots:
+    void pageSets_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("perSet");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("10 lines, 10 a set") << 10 << 10 << QList<int>{10};
+        QTest::newRow("11 lines, 10 a set") << 11 << 10 << QList<int>{10, 2};
+        QTest::newRow("5 lines, 3 a set") << 5 << 3 << QList<int>{3, 3};
+        QTest::newRow("3 lines, 1 a set") << 3 << 1 << QList<int>{1, 2, 2};
+        QTest::newRow("2 lines, 0 a set") << 2 << 0 << QList<int>{0, 2, 2};
+        QTest::newRow("return, 6 lines, 5 a set") << 6 << 5 << QList<int>{5, 2};
+    }
+    void pageSets()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, perSet);
+        QFETCH(QList<int>, sizes);
+        QList<InvoicePageSet> sets;
+        QString error;
+        QVERIFY2(InvoicePageSets::build(source(lines), InvoiceKind::Sales, true, perSet, &sets, &error),
+                 qPrintable(error));
+        QList<int> got;
+        for (const InvoicePageSet& set : sets)
+            got << set.size();
+        QCOMPARE(got, sizes);
+        int next = 1;
+        for (qsizetype s = 0; s < sets.size(); ++s) {
+            for (qsizetype r = 0; r < sets.at(s).size(); ++r) {
+                const InvoiceRecord& rec = sets.at(s).at(r);
+                QCOMPARE(rec[FieldNumber], QStringLiteral("A000000007"));
+                QCOMPARE(rec[FieldDate], QStringLiteral("07.03.2020"));
+                QCOMPARE(rec[FieldTime], QStringLiteral("09:05"));
+                QCOMPARE(rec[FieldTitle], QStringLiteral("Yıldız Gıda Ltd. Şti."));
+                QCOMPARE(rec[FieldCity], QStringLiteral("İstanbul"));
+                if (s > 0 && r == 0) {
+                    QCOMPARE(rec[FieldName], QStringLiteral("Nakli Yekün"));
+                    QCOMPARE(rec[FieldLineNumber], QString());
+                    const InvoicePageSet& before = sets.at(s - 1);
+                    const QString carried = before.isEmpty() ? QStringLiteral("0,00")
+                                                             : before.last()[FieldRunningTotal];
+                    QCOMPARE(rec[FieldRunningTotal], carried);
+                    QCOMPARE(rec[FieldAmount], carried);
+                    QCOMPARE(rec[FieldNet], carried);
+                } else {
+                    QCOMPARE(rec[FieldName], QStringLiteral("Ürün %1").arg(next));
+                    ++next;
+                }
+            }
+        }
+        QCOMPARE(next, lines + 1);
+        // Totals only on the last record of the invoice.
+        const InvoiceRecord& last = sets.last().last();
+        QCOMPARE(last[FieldRunningTotal], QStringLiteral("1.234,56"));
+        QCOMPARE(last[FieldGrandTotal], QStringLiteral("1.234,56"));
+        QCOMPARE(last[FieldGrandTotalWords], QStringLiteral("Binikiyüzotuzdört TL. Ellialtı Kuruş "));
+        QCOMPARE(last[FieldVatTotal], QStringLiteral("188,32"));
+        QVERIFY(!last[FieldVatBreakdown].isEmpty());
+        for (const InvoicePageSet& set : sets)
+            for (const InvoiceRecord& rec : set)
+                if (&rec != &last)
+                    QVERIFY(rec[FieldGrandTotal].isEmpty() && rec[FieldGrandTotalWords].isEmpty());
+    }
+
+    void carriedTotalIsTheSumOfTheFirstSet()
+    {
+        QList<InvoicePageSet> sets;
+        QVERIFY(InvoicePageSets::build(source(11), InvoiceKind::Sales, true, 10, &sets, nullptr));
+        // 10 + 20 + ... + 100
+        QCOMPARE(sets.at(0).at(9)[FieldRunningTotal], QStringLiteral("550,00"));
+        QCOMPARE(sets.at(1).at(0)[FieldRunningTotal], QStringLiteral("550,00"));
+        QCOMPARE(sets.at(1).at(0)[FieldNet], QStringLiteral("550,00"));
+        QCOMPARE(names(sets.at(1)), (QStringList{QStringLiteral("Nakli Yekün"), QStringLiteral("Ürün 11")}));
+    }
+
+    void salesLineFields_data()
+    {
+        QTest::addColumn<bool>("withVat");
+        QTest::addColumn<SaleLine>("saleLine");
+        QTest::addColumn<QStringList>("fields"); // 22, 24, 25, 26, 3
+        QTest::newRow("without VAT") << false << line(1, "118,00", "18", "2", "0,00", "236,00")
+                                     << QStringList{"100,00", "200,00", "0,00", "200,00", "200,00"};
+        QTest::newRow("with VAT") << true << line(1, "118,00", "18", "2", "0,00", "236,00")
+                                  << QStringList{"118,00", "236,00", "0,00", "236,00", "236,00"};
+        QTest::newRow("rate 8") << false << line(1, "10,80", "8", "3", "1,00", "31,40")
+                                << QStringList{"10,00", "30,00", "1,00", "29,00", "29,00"};
+        QTest::newRow("rate 0") << false << line(1, "5,55", "0", "1,5", "0,00", "8,33")
+                                << QStringList{"5,55", "8,33", "0,00", "8,33", "8,33"};
+        QTest::newRow("rounded price") << false << line(1, "10,00", "18", "3", "0,00", "30,00")
+                                       << QStringList{"8,47", "25,41", "0,00", "25,41", "25,41"};
+        QTest::newRow("thousands") << true << line(1, "1.250,5", "18", "2", "1,00", "2.500,00")
+                                   << QStringList{"1.250,50", "2.501,00", "1,00", "2.500,00", "2.500,00"};
+    }
+    void salesLineFields()
+    {
+        QFETCH(bool, withVat);
+        QFETCH(SaleLine, saleLine);
+        QFETCH(QStringList, fields);
+        InvoiceSource s = source(0);
+        s.lines = {saleLine};
+        QList<InvoicePageSet> sets;
+        QString error;
+        QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Sales, withVat, 10, &sets, &error), qPrintable(error));
+        const InvoiceRecord& r = sets.at(0).at(0);
+        QCOMPARE(r[FieldQuantity], saleLine[ColMiktar]);
+        QCOMPARE(r[FieldVatRate], saleLine[ColKdv]);
+        // The only record is the last one: field 3 holds the sale's subtotal there.
+        QCOMPARE((QStringList{r[FieldUnitPrice], r[FieldAmount], r[FieldDiscount], r[FieldNet]}), fields.mid(0, 4));
+        s.lines << line(2, "1,00", "0");
+        QVERIFY(InvoicePageSets::build(s, InvoiceKind::Sales, withVat, 10, &sets, &error));
+        QCOMPARE(sets.at(0).at(0)[FieldRunningTotal], fields.at(4));
+    }
+
+    void returnLinesKeepTheirTexts()
+    {
+        InvoiceSource s = source(0);
+        s.lines = {line(1, "12,3457", "18", "2", "0,00", "24,69"), line(2, "1,00", "8", "1", "0,00", "1,00")};
+        s.sttop = s.gentop = QStringLiteral("25,6912");
+        QList<InvoicePageSet> sets;
+        QString error;
+        QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Return, true, 1, &sets, &error), qPrintable(error));
+        QCOMPARE(sets.size(), 2);
+        const InvoiceRecord& first = sets.at(0).at(0);
+        QCOMPARE(first[FieldUnitPrice], QStringLiteral("12,3457"));
+        QCOMPARE(first[FieldAmount], QStringLiteral("24,69"));
+        QCOMPARE(first[FieldNet], QStringLiteral("24,69"));
+        QCOMPARE(first[FieldRunningTotal], QStringLiteral("24,69"));
+        QCOMPARE(sets.at(1).at(0)[FieldName], QStringLiteral("Nakli Yekün"));
+        QCOMPARE(sets.at(1).at(0)[FieldNet], QStringLiteral("24,69"));
+        const InvoiceRecord& last = sets.at(1).at(1);
+        QCOMPARE(last[FieldRunningTotal], QStringLiteral("25,6912")); // up to four decimals
+        QCOMPARE(last[FieldGrandTotalWords], QStringLiteral("Yirmibeş TL. Altmışdokuz Kuruş "));
+        QCOMPARE(last[FieldVatBreakdown], QStringLiteral("8% 0,0741\r\n18% 3,7663\r\n"));
+    }
+
+    void unreadableValuesStopTheInvoice_data()
+    {
+        QTest::addColumn<InvoiceKind>("kind");
+        QTest::addColumn<bool>("withVat");
+        QTest::addColumn<SaleLine>("saleLine");
+        QTest::newRow("price") << InvoiceKind::Sales << true << line(1, "on lira", "18");
+        QTest::newRow("quantity") << InvoiceKind::Sales << true << line(1, "1,00", "18", "x");
+        QTest::newRow("discount") << InvoiceKind::Sales << true << line(1, "1,00", "18", "1", "?");
+        QTest::newRow("rate 18,5 without VAT") << InvoiceKind::Sales << false << line(1, "1,00", "18,5");
+        QTest::newRow("return total") << InvoiceKind::Return << true << line(1, "1,00", "18", "1", "0,00", "yok");
+    }
+    void unreadableValuesStopTheInvoice()
+    {
+        QFETCH(InvoiceKind, kind);
+        QFETCH(bool, withVat);
+        QFETCH(SaleLine, saleLine);
+        InvoiceSource s = source(2);
+        s.lines << saleLine;
+        QList<InvoicePageSet> sets{InvoicePageSet{}};
+        QString error;
+        QVERIFY(!InvoicePageSets::build(s, kind, withVat, 1, &sets, &error));
+        QVERIFY2(error.contains(QStringLiteral("3. satır")), qPrintable(error));
+        QCOMPARE(sets.size(), 1); // untouched
+    }
+
+    void vatMultiplier_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<double>("multiplier");
+        QTest::newRow("8") << "8" << 1.08;
+        QTest::newRow("18") << "18" << 1.18;
+        QTest::newRow("0") << "0" << 1.0;
+        QTest::newRow("100") << "100" << 2.0;
+        QTest::newRow("18,5") << "18,5" << -1.0;
+        QTest::newRow("-5") << "-5" << -1.0;
+        QTest::newRow("empty") << "" << -1.0;
+    }
+    void vatMultiplier()
+    {
+        QFETCH(QString, rate);
+        QFETCH(double, multiplier);
+        QCOMPARE(InvoicePageSets::vatMultiplier(rate).value_or(-1.0), multiplier);
+    }
+
+    void vatBreakdown_data()
+    {
+        QTest::addColumn<QList<SaleLine>>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("18") << QList<SaleLine>{line(1, "118,00", "18", "2", "0,00", "236,00")} << "18% 36,00\r\n";
+        QTest::newRow("8 before 18") << QList<SaleLine>{line(1, "118,00", "18", "1", "0,00", "118,00"),
+                                                        line(2, "108,00", "8", "1", "0,00", "108,00"),
+                                                        line(3, "59,00", "18", "1", "0,00", "59,00")}
+                                     << "8% 8,00\r\n18% 27,00\r\n";
+        QTest::newRow("rate 0 is not listed") << QList<SaleLine>{line(1, "10,00", "0")} << "";
+        QTest::newRow("unreadable lines add nothing")
+            << QList<SaleLine>{line(1, "10,00", "x"), line(2, "10,00", "101"), line(3, "10,00", "18,5"),
+                               line(4, "1", "18", "1", "0,00", "yok"), line(5, "11,80", "18")}
+            << "18% 1,80\r\n";
+    }
+    void vatBreakdown()
+    {
+        QFETCH(QList<SaleLine>, lines);
+        QFETCH(QString, text);
+        QCOMPARE(InvoicePageSets::vatBreakdown(lines, InvoiceKind::Sales), text);
+    }
+
+    void countSetting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("10") << "10" << 10;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("text") << "on" << 1;
+    }
+    void countSetting()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(InvoicePageSets::countSetting(text), count);
+    }
+
+    void rendererBreaksPagesAndFillsTags()
+    {
+        // 100 mm page, 40 header, 30 footer: room for 5 detail rows of 6 mm.
+        const InvoiceLayout layout = smallLayout();
+        QList<InvoicePageSet> sets;
+        QVERIFY(InvoicePageSets::build(source(7), InvoiceKind::Sales, true, 20, &sets, nullptr));
+        Drawing drawn;
+        RecordingCanvas canvas(&drawn);
+        QCOMPARE(renderInvoicePageSet(layout, sets.at(0), canvas, 3), 2);
+        QCOMPARE(drawn.pages.size(), 2);
+        const QStringList header{"A000000007", "Yıldız Gıda Ltd. Şti.", "elde"};
+        QCOMPARE(drawn.pages.at(0).mid(0, 4), header + QStringList{"Sayfa 3"});
+        QCOMPARE(drawn.pages.at(1).mid(0, 4), header + QStringList{"Sayfa 4"});
+        // Page 1: five rows, then the footer with the fifth record's running total.
+        QCOMPARE(drawn.pages.at(0).mid(4),
+                 (QStringList{"Ürün 1", "10,00", "Ürün 2", "20,00", "Ürün 3", "30,00", "Ürün 4", "40,00", "Ürün 5",
+                              "50,00", "150,00"}));
+        // Page 2: the last two rows and the totals.
+        QCOMPARE(drawn.pages.at(1).mid(4),
+                 (QStringList{"Ürün 6", "60,00", "Ürün 7", "70,00", "1.234,56", "1.234,56"}));
+
+        Drawing none;
+        RecordingCanvas empty(&none);
+        QCOMPARE(renderInvoicePageSet(layout, {}, empty), 0);
+        QVERIFY(none.pages.isEmpty());
+    }
+
+    void printingCopiesPageSetsInOrder()
+    {
+        QTemporaryDir dir;
+        SetupOptions options;
+        options.overwrite = true;
+        options.demoData = false;
+        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        const ProgramFolder folder(dir.path());
+        const SettingsStore store(folder);
+        QVERIFY(store.setParam(QStringLiteral("satir"), QStringLiteral("5")));
+        QVERIFY(store.setParam(QStringLiteral("kopya"), QStringLiteral("2")));
+        {
+            QFile f(folder.tsrmDir() + "/Kucuk");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(InvoiceLayoutFormat::write(smallLayout()));
+            QFile p(folder.tsrmDir() + "/Kucuk.aln");
+            QVERIFY(p.open(QIODevice::WriteOnly));
+            p.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("küçük"), QStringLiteral("Lazer")));
+            QFile s(folder.tsrmDefaultDir() + "/E-Arsiv.aln");
+            QVERIFY(s.open(QIODevice::WriteOnly));
+            s.write(InvoiceLayoutFiles::selectionFileBytes(QStringLiteral("Kucuk")));
+        }
+        RecordingPrinters printers;
+        const InvoicePrinting printing(folder, &printers);
+        InvoicePrinting::Result result = printing.printSales(source(6), true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::Printed);
+        QCOMPARE(printers.opened.size(), 1);
+        QCOMPARE(printers.opened.at(0), std::make_pair(QStringLiteral("Lazer"), QStringLiteral("TKM-ETA-FATURA")));
+        QVERIFY(printers.drawing.finished);
+        // Page set 1 twice, then page set 2 twice; copies keep their page numbers.
+        QStringList order;
+        for (const QStringList& page : std::as_const(printers.drawing.pages))
+            order << page.at(3) + u'/' + page.at(4);
+        QCOMPARE(order, (QStringList{"Sayfa 1/Ürün 1", "Sayfa 1/Ürün 1", "Sayfa 2/Nakli Yekün", "Sayfa 2/Nakli Yekün"}));
+
+        // The plain kind prints on kur's PDF printer, a file of the program folder.
+        QCOMPARE(printing.printSales(source(6), true, QString()).outcome, InvoicePrinting::Result::Printed);
+        QCOMPARE(printers.opened.last().first, folder.file(QStringLiteral("fatura.pdf")));
+        // Without its selection file there is no printer.
+        QVERIFY(QFile::remove(folder.tsrmDefaultDir() + "/satfatura.aln"));
+        result = printing.printSales(source(6), true, QString());
+        QCOMPARE(result.outcome, InvoicePrinting::Result::PrinterNotFound);
+        QCOMPARE(result.message(), QStringLiteral("Yazıcı Bulunamadı"));
+
+        // A printer that is not installed.
+        printers.names = {QStringLiteral("Başka")};
+        QCOMPARE(printing.printSales(source(6), true, QStringLiteral("2")).outcome,
+                 InvoicePrinting::Result::PrinterNotFound);
+        printers.names = {QStringLiteral("Lazer")};
+
+        // kopya 0 prints nothing at all.
+        QVERIFY(store.setParam(QStringLiteral("kopya"), QStringLiteral("0")));
+        printers.opened.clear();
+        QCOMPARE(printing.printSales(source(6), true, QStringLiteral("2")).outcome, InvoicePrinting::Result::Printed);
+        QVERIFY(printers.opened.isEmpty());
+        QVERIFY(store.setParam(QStringLiteral("kopya"), QString()));
+
+        // A bad line stops the print before anything is drawn.
+        InvoiceSource bad = source(6);
+        bad.lines[5][ColMiktar] = QStringLiteral("iki");
+        result = printing.printSales(bad, true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::Failed);
+        QVERIFY(result.message().startsWith(QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n")));
+        QVERIFY(printers.opened.isEmpty());
+
+        // A broken layout file is named in the message.
+        QFile f(folder.tsrmDir() + "/Kucuk");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"format\": \"kasa");
+        f.close();
+        result = printing.printSales(source(6), true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::Failed);
+        QVERIFY2(result.message().contains(folder.tsrmDir() + "/Kucuk"), qPrintable(result.message()));
+        QVERIFY(printers.opened.isEmpty());
+    }
+
+    void pdfPrinterNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("fatura.pdf") << "fatura.pdf" << true;
+        QTest::newRow("upper case") << "FATURA.PDF" << true;
+        QTest::newRow("absolute") << "/tmp/x.Pdf" << true;
+        QTest::newRow("bare .pdf") << ".pdf" << false;
+        QTest::newRow("printer") << "Lazer" << false;
+        QTest::newRow("pdf inside") << "pdf yazıcı" << false;
+    }
+    void pdfPrinterNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, pdf);
+        QCOMPARE(isPdfPrinterName(name), pdf);
+        QCOMPARE(printerDevice(QStringLiteral("/kasa"), name),
+                 pdf && !name.startsWith(u'/') ? QStringLiteral("/kasa/") + name : name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInvoicePageSets)
+#include "test_invoice_page_sets.moc"

@@ -1,0 +1,308 @@
+#include "config/settings_store.h"
+#include "folder_setup.h"
+#include "invoice/invoice_layout_files.h"
+#include "invoice/invoice_printing.h"
+#include "records/checkout.h"
+#include "records/printer_page_canvas.h"
+#include "records/system_printers.h"
+#include "sales/sales_window.h"
+#include "shell/clock.h"
+#include "shell/message.h"
+#include "support/sale_lines.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The pages of a PDF as pdftotext -layout writes them.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The lines of a sale as the sales window holds them: VAT-inclusive unit prices.
+InvoiceSource demoSale(int lines)
+{
+    InvoiceSource s;
+    double total = 0;
+    for (int i = 1; i <= lines; ++i) {
+        const double price = 10.0 * i + 0.5;
+        const QString amount = QString::number(price, 'f', 2).replace(u'.', u',');
+        s.lines << lineWith({{ColSiraNo, QString::number(i)},
+                             {ColBarkod, QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0'))},
+                             {ColStokKodu, QStringLiteral("ÜRN%1").arg(i, 3, 10, QLatin1Char('0'))},
+                             {ColCinsi, QStringLiteral("Şekerli Çörek %1").arg(i)},
+                             {ColKdv, i % 2 ? QStringLiteral("18") : QStringLiteral("8")},
+                             {ColBirim, QStringLiteral("ADET")},
+                             {ColBirimFiyat, amount},
+                             {ColMiktar, QStringLiteral("1")},
+                             {ColTutar, amount},
+                             {ColIndTop, QStringLiteral("0,00")},
+                             {ColToplamTutar, amount}});
+        total += price;
+    }
+    s.customer = {QStringLiteral("120.01.002"), QString(), QStringLiteral("Güneş Ağaç İşleri Ltd. Şti."),
+                  QStringLiteral("Oğuz Çelik"), QStringLiteral("0232 444 55 66"), QStringLiteral("4567890123"),
+                  QStringLiteral("Karşıyaka"), QStringLiteral("İzmir"), QStringLiteral("Atatürk Cad. No:12")};
+    s.sttop = s.gentop = QString::number(total, 'f', 2).replace(u'.', u',');
+    s.indtop = QStringLiteral("0,00");
+    s.kdvtop = QStringLiteral("12,34");
+    s.number = QStringLiteral("A000000042");
+    s.printedAt = QDateTime(QDate(2026, 12, 11), QTime(10, 30));
+    return s;
+}
+
+// Picks `item` in the pop-up menu named `name` once it is open.
+void pickFromMenu(const QString& name, const QString& item)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->objectName() != name)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestInvoicePrinting : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QStringList m_asked;
+    SystemPrinters m_printers;
+
+    ProgramFolder folder() const { return ProgramFolder(m_dir.path()); }
+
+private slots:
+    void initTestCase()
+    {
+        SetupOptions options;
+        options.overwrite = true;
+        options.today = QDate(2026, 12, 11);
+        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        Clock::setSource([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 30)); });
+        setMessageHandler([this](const MessageRequest& r) {
+            m_asked.append(r.text);
+            return false;
+        });
+        setPrinterService(&m_printers);
+    }
+
+    void init()
+    {
+        m_asked.clear();
+        QFile::remove(folder().file(QStringLiteral("fatura.pdf")));
+        SettingsStore store(folder());
+        QVERIFY(store.setParam(QStringLiteral("satir"), QStringLiteral("10")));
+        QVERIFY(store.setParam(QStringLiteral("kopya"), QStringLiteral("1")));
+    }
+
+    void multiPageInvoiceToPdf()
+    {
+        const InvoiceSource sale = demoSale(14);
+        const InvoicePrinting printing(folder(), &m_printers);
+        const InvoicePrinting::Result result = printing.printSales(sale, true, QString());
+        QCOMPARE(result.message(), QString());
+        const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+
+        const QStringList pages = pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
+        for (int p = 0; p < 2; ++p) {
+            const QString& page = pages.at(p);
+            QVERIFY2(page.contains(QStringLiteral("SATIŞ FATURASI")), qPrintable(page));
+            QVERIFY(page.contains(QStringLiteral("KASAPRO MARKET")));
+            QVERIFY(page.contains(QStringLiteral("Güneş Ağaç İşleri Ltd. Şti.")));
+            QVERIFY(page.contains(QStringLiteral("Karşıyaka")));
+            QVERIFY(page.contains(QStringLiteral("A000000042")));
+            QVERIFY(page.contains(QStringLiteral("11.12.2026")));
+            QVERIFY(page.contains(QStringLiteral("Sayfa %1").arg(p + 1)));
+        }
+        for (int i = 1; i <= 14; ++i) {
+            const QString name = QStringLiteral("Şekerli Çörek %1 ").arg(i);
+            QVERIFY2(pages.at(i <= 10 ? 0 : 1).contains(name), qPrintable(name));
+        }
+        // Page 1 ends with the running total; page 2 carries it forward.
+        const QString carried = QStringLiteral("555,00"); // 10,50 + 20,50 + ... + 100,50
+        QVERIFY(!pages.at(0).contains(QStringLiteral("Nakli Yekün")));
+        QVERIFY(pages.at(0).contains(carried));
+        QVERIFY(pages.at(1).contains(QStringLiteral("Nakli Yekün")));
+        QVERIFY(pages.at(1).contains(carried));
+        // Totals, VAT breakdown and the amount in words on the last page only.
+        QVERIFY(pages.at(1).contains(QStringLiteral("1.057,00")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("Binelliyedi TL.")));
+        QVERIFY(!pages.at(0).contains(QStringLiteral("Binelliyedi TL.")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("8% ")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("18% ")));
+
+        // The next print replaces the file whole.
+        QVERIFY(SettingsStore(folder()).setParam(QStringLiteral("kopya"), QStringLiteral("2")));
+        QCOMPARE(printing.printSales(demoSale(3), true, QString()).message(), QString());
+        QCOMPARE(pdfPages(pdf).size(), 2);
+    }
+
+    void badLayoutLeavesThePreviousPdf()
+    {
+        const InvoicePrinting printing(folder(), &m_printers);
+        QCOMPARE(printing.printReturn(demoSale(2)).message(), QString());
+        const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
+        const QStringList before = pdfPages(pdf);
+        QVERIFY(before.value(0).contains(QStringLiteral("İADE FATURASI")));
+
+        const QString layout = folder().tsrmDir() + QStringLiteral("/IadeFaturasi");
+        QFile file(layout);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(good.left(good.size() / 2));
+        file.close();
+        const InvoicePrinting::Result result = printing.printReturn(demoSale(5));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::Failed);
+        QVERIFY2(result.message().contains(layout), qPrintable(result.message()));
+        QCOMPARE(pdfPages(pdf), before);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(good);
+    }
+
+    void unwritablePdfIsAPrintingError()
+    {
+        const QString aln = folder().tsrmDir() + QStringLiteral("/EArsiv.aln");
+        QFile file(aln);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("e-Arşiv"), QStringLiteral("yok/fatura.PDF")));
+        file.close();
+        const InvoicePrinting::Result result =
+            InvoicePrinting(folder(), &m_printers).printSales(demoSale(2), true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::Failed);
+        QVERIFY2(result.message().startsWith(QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n")), qPrintable(result.message()));
+        QVERIFY(!QFile::exists(folder().file(QStringLiteral("yok"))));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("e-Arşiv"), QStringLiteral("fatura.pdf")));
+    }
+
+    // Receipts take a PDF printer name the same way: no installed printer needed,
+    // the file taken from the program folder and replaced whole.
+    void receiptsPrintIntoPdfToo()
+    {
+        ReceiptLayoutSettings layout;
+        SettingsStore(folder()).read(layout);
+        ReceiptData data;
+        data.fisno = QStringLiteral("0007");
+        data.when = QDateTime(QDate(2026, 12, 11), QTime(10, 30));
+        data.lines = demoSale(2).lines;
+        data.sttop = data.kdvtop = data.gentop = data.para = data.prust = QStringLiteral("31,00");
+        const QString pdf = folder().file(QStringLiteral("fis.PDF"));
+        QCOMPARE(Checkout::printReceipt({printerDevice(folder().dir(), QStringLiteral("fis.PDF")), layout, data}),
+                 QString());
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        const QString text = pdfPages(pdf).join(QString());
+        QVERIFY2(text.contains(QStringLiteral("Şekerli Çörek 2")), qPrintable(text));
+    }
+
+    // A PDF cut short (a full disk) never replaces the one before.
+    void cutPdfKeepsThePreviousOne()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("fatura.pdf"));
+        const QString part = target + QStringLiteral(".part");
+        auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        const QByteArray whole = "%PDF-1.4\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n";
+        QVERIFY(write(part, whole));
+        QVERIFY(replaceWithWholePdf(part, target));
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(write(part, whole.left(whole.size() - 8)));
+        QVERIFY(!replaceWithWholePdf(part, target));
+        QVERIFY(!QFile::exists(part));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), whole);
+    }
+
+    void salesWindowPrintsWithF4AndF7()
+    {
+        QPointer<SalesWindow> window = new SalesWindow(folder());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* box = window->findChild<QLineEdit*>(QStringLiteral("srvadi"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("8690000000017")); // Ekmek 250 g, 10,00 at 1 %
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("8690000000192")); // Çay Siyah 1 kg, 219,00 at 10 %
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(window->sale(0)->rowCount(), 2);
+        const std::pair<const char*, QString> customer[] = {{"unvn", QStringLiteral("Güneş Ağaç İşleri")},
+                                                            {"vno", QStringLiteral("4567890123")},
+                                                            {"vd", QStringLiteral("Karşıyaka")},
+                                                            {"shr", QStringLiteral("İzmir")}};
+        for (const auto& [name, text] : customer) {
+            auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(field);
+            field->setText(text);
+        }
+        const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
+
+        pickFromMenu(QStringLiteral("fatyazdirma"), QStringLiteral("Kdv Hariç"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F4);
+        QTRY_VERIFY(QFile::exists(pdf));
+        QCOMPARE(m_asked, QStringList());
+        QString page = pdfPages(pdf).value(0);
+        QVERIFY2(page.contains(QStringLiteral("Güneş Ağaç İşleri")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("Çay Siyah 1 kg")));
+        QVERIFY(page.contains(QStringLiteral("199,09"))); // 219,00 without 10 % VAT
+        QVERIFY(page.contains(QStringLiteral("İkiyüzyirmidokuz TL.")));
+
+        QFile::remove(pdf);
+        QTest::keyClick(box, Qt::Key_F7);
+        QTRY_VERIFY(QFile::exists(pdf));
+        page = pdfPages(pdf).value(0);
+        QVERIFY2(page.contains(QStringLiteral("İADE FATURASI")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("219,00")));
+
+        // No printer file: the cashier is told, nothing is printed.
+        QFile::remove(pdf);
+        QVERIFY(QFile::remove(folder().tsrmDir() + QStringLiteral("/IadeFaturasi.aln")));
+        QTest::keyClick(box, Qt::Key_F7);
+        QCOMPARE(m_asked, QStringList{QStringLiteral("Yazıcı Bulunamadı")});
+        QVERIFY(!QFile::exists(pdf));
+        QFile aln(folder().tsrmDir() + QStringLiteral("/IadeFaturasi.aln"));
+        QVERIFY(aln.open(QIODevice::WriteOnly));
+        aln.write(InvoiceLayoutFiles::printerFileBytes(QStringLiteral("İADE"), QStringLiteral("fatura.pdf")));
+
+        window->sale(0)->clear(QString(), QString());
+        window->close();
+    }
+};
+
+QTEST_MAIN(TestInvoicePrinting)
+#include "test_invoice_printing.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "config/program_folder.h"
+
+#include <QString>
+
+// The default invoice layouts of a new program folder, one per invoice kind,
+// with their selection files in Tsrm/default and printer files in Tsrm/Tsrm.
+// The company block comes from the receipt header of the settings
+// (Fis.dbs), so that store must be laid out first. Every printer file names
+// "fatura.pdf", so a new user sees each invoice at once.
+namespace InvoiceLayouts {
+
+// Returns an empty text on success, otherwise what went wrong (in Turkish).
+QString write(const ProgramFolder& folder);
+
+} // namespace InvoiceLayouts
