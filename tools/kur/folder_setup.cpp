@@ -1,6 +1,7 @@
 #include "folder_setup.h"
 
 #include "demo_data.h"
+#include "demo_host.h"
 
 #include "config/program_folder.h"
 #include "config/setting_text.h"
@@ -122,14 +123,17 @@ QList<int> demoWidths()
     return widths;
 }
 
-QString makeDataDbs(const QString& path)
+const QString kDemoCompanyDb = QStringLiteral("ETA_DEMO_2026");
+const QString kDemoMasterDb = QStringLiteral("master");
+
+QString makeDataDbs(const QString& path, const QString& server)
 {
     NewDb db(path);
     settingsTable(db, QStringLiteral("login"), {{QStringLiteral("sifre"), QString()}});
     settingsTable(db, QStringLiteral("instan"), {{QStringLiteral("insname"), QString()}, {QStringLiteral("inskullan"), QStringLiteral("0")}});
-    settingsTable(db, QStringLiteral("server"), {{QStringLiteral("server"), QStringLiteral("localhost")},
-                                                 {QStringLiteral("sql"), QStringLiteral("ETA_DEMO_2026")},
-                                                 {QStringLiteral("msql"), QStringLiteral("master")},
+    settingsTable(db, QStringLiteral("server"), {{QStringLiteral("server"), server},
+                                                 {QStringLiteral("sql"), kDemoCompanyDb},
+                                                 {QStringLiteral("msql"), kDemoMasterDb},
                                                  {QStringLiteral("kuladi"), QStringLiteral("sa")},
                                                  {QStringLiteral("sifre"), QString()}});
     settingsTable(db, QStringLiteral("ses"), {{QStringLiteral("bulses"), QStringLiteral("1")}, {QStringLiteral("bulmases"), QStringLiteral("1")}});
@@ -283,7 +287,14 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
             return QStringLiteral("Klasör oluşturulamadı: ") + sub;
     }
 
-    QString error = makeDataDbs(folder.dataDbs());
+    // No host by default: the till then tries no connection at all.
+    QString server;
+    if (options.demoHost) {
+        if (const QString hostError = makeDemoHost(folder.dir(), kDemoMasterDb, kDemoCompanyDb); !hostError.isEmpty())
+            return hostError;
+        server = demoHostServer(folder.dir());
+    }
+    QString error = makeDataDbs(folder.dataDbs(), server);
     if (error.isEmpty())
         error = makeFisDbs(folder.fisDbs());
     if (error.isEmpty())

@@ -23,12 +23,14 @@ int main(int argc, char** argv)
     const QCommandLineOption kasa(QStringLiteral("kasa"), QStringLiteral("Kasa adı (varsayılan 001)."),
                                   QStringLiteral("AD"), QStringLiteral("001"));
     const QCommandLineOption empty(QStringLiteral("bos"), QStringLiteral("Örnek ürün ve cari olmadan kur."));
-    parser.addOptions({force, kasa, empty});
+    const QCommandLineOption host(QStringLiteral("host"),
+                                  QStringLiteral("Örnek ETA veritabanlarını demo-host/ içine kur ve bağlan."));
+    parser.addOptions({force, kasa, empty, host});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1) {
-        err << "Kullanım: kur KLASOR [--force] [--kasa 001] [--bos]" << Qt::endl;
+        err << "Kullanım: kur KLASOR [--force] [--kasa 001] [--bos] [--host]" << Qt::endl;
         return 2;
     }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     options.overwrite = parser.isSet(force);
     options.registerName = parser.value(kasa);
     options.demoData = !parser.isSet(empty);
+    options.demoHost = parser.isSet(host);
     // The till and the tools built beside kur are copied into the folder.
     const QDir binDir(QCoreApplication::applicationDirPath());
     for (const QString& name : {QStringLiteral("kasapro"), QStringLiteral("kasakopru"), QStringLiteral("kasadefteri")}) {
