@@ -21,5 +21,6 @@ int main(int argc, char** argv)
     setPrinterService(&printers);
     TrayWindow tray{ProgramFolder(QCoreApplication::applicationDirPath())};
     tray.showSalesWindow();
+    tray.startHostConnection();
     return QApplication::exec();
 }
