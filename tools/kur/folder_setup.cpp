@@ -153,11 +153,15 @@ QString makeDataDbs(const QString& path, const QString& server)
         {QStringLiteral("tmekran"), QStringLiteral("0")},
         {QStringLiteral("winac"), QStringLiteral("0")},
         {QStringLiteral("enust"), QStringLiteral("0")}});
+    // With the demo host, defaults that name its rows, so its lists show them.
+    const bool host = !server.isEmpty();
+    auto pick = [host](const char* text) { return host ? QString::fromUtf8(text) : QString(); };
     settingsTable(db, QStringLiteral("stok"), {
-        {QStringLiteral("depoadi"), QString()}, {QStringLiteral("fytadi"), QString()}, {QStringLiteral("cari"), QString()},
-        {QStringLiteral("stkfistipadi"), QString()}, {QStringLiteral("crfistipadi"), QString()},
-        {QStringLiteral("ftfistipadi"), QString()}, {QStringLiteral("depo"), QString()},
-        {QStringLiteral("fiyatip"), QString()}, {QStringLiteral("carikod"), QString()}});
+        {QStringLiteral("depoadi"), pick("Merkez Depo")}, {QStringLiteral("fytadi"), pick("Perakende Satış Fiyatı")},
+        {QStringLiteral("cari"), pick("Perakende Müşteri")},
+        {QStringLiteral("stkfistipadi"), pick("Perakende Satış Fişi")}, {QStringLiteral("crfistipadi"), pick("Tahsilat Fişi")},
+        {QStringLiteral("ftfistipadi"), pick("Perakende Satış Faturası")}, {QStringLiteral("depo"), pick("01")},
+        {QStringLiteral("fiyatip"), pick("1")}, {QStringLiteral("carikod"), pick("120.99.001")}});
     settingsTable(db, QStringLiteral("olcu"), {{QStringLiteral("olcu"), columnWidthsText(demoWidths())}});
     return db.finish();
 }
