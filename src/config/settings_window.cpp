@@ -160,6 +160,7 @@ void SettingsWindow::loadStores()
     m_store.read(m_params);
 
     m_ui->srvadi->setText(w.server);
+    m_ui->srvadi->setCursorPosition(0);
     m_ui->mastersql->setText(w.msql);
     m_ui->sqladi->setText(w.sql);
     m_ui->kladi->setText(w.kuladi);
