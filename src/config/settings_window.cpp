@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QPrinterInfo>
+#include <QTimer>
 
 namespace {
 
@@ -155,9 +156,17 @@ void SettingsWindow::fillPrinterList()
 void SettingsWindow::loadStores()
 {
     WorkstationSettings& w = m_workstation;
-    m_store.read(w);
-    m_store.read(m_receipt);
+    QStringList unread;
+    m_store.read(w, {}, &unread);
+    m_store.read(m_receipt, {}, &unread);
     m_store.read(m_params);
+    if (!unread.isEmpty()) {
+        // Said once the window is up; the fields stay as they were and the rest loads.
+        QTimer::singleShot(0, this, [unread] {
+            mesajgoster(QStringLiteral("Okunamayan ayarlar:\n") + unread.join(u'\n'), MsgTitle::Dikkat,
+                        MsgIcon::Warning, MsgButtons::Ok);
+        });
+    }
 
     m_ui->srvadi->setText(w.server);
     m_ui->srvadi->setCursorPosition(0);

@@ -237,13 +237,29 @@ private slots:
             setField(window.findChild<QWidget*>(QStringLiteral("srvadi")), QStringLiteral("YENI"));
             setField(window.findChild<QWidget*>(QStringLiteral("Text9")), QStringLiteral("77"));
             window.show();
+            QTRY_COMPARE(m_asked.size(), 1); // named when the window opens
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("kaydet")), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
-        QCOMPARE(m_asked.size(), 1);
-        QVERIFY2(m_asked.at(0).contains(QStringLiteral("data.dbs liste")), qPrintable(m_asked.at(0)));
+        // and again when it saves
+        QCOMPARE(m_asked.size(), 2);
+        QVERIFY2(m_asked.join(u'|').count(QStringLiteral("data.dbs liste")) == 2, qPrintable(m_asked.join(u'|')));
         QCOMPARE(stored(QStringLiteral("data.dbs"), QStringLiteral("server"), QStringLiteral("server")), QStringLiteral("YENI"));
         QCOMPARE(stored(QStringLiteral("param.tkm"), QStringLiteral("param"), QStringLiteral("fisnolari")), QStringLiteral("77"));
+    }
+
+    void aMissingColumnIsNamedWhenOpening()
+    {
+        LocalDb db(folder().fisDbs());
+        db.run(QStringLiteral("CREATE TABLE sol2 (id TEXT, other TEXT)"));
+        db.run(QStringLiteral("DROP TABLE sol"));
+        db.run(QStringLiteral("ALTER TABLE sol2 RENAME TO sol"));
+        db.run(QStringLiteral("INSERT INTO sol VALUES ('1', 'x')"));
+        db.close();
+        SettingsWindow window(folder(), nullptr);
+        QTRY_COMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.at(0).contains(QStringLiteral("Fis.dbs sol.sol")), qPrintable(m_asked.at(0)));
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("1"));
     }
 
     void aMissingKeyOpensEmptyAndIsSavedEmpty()
