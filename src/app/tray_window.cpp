@@ -93,10 +93,9 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     m_animation = new QTimer(this);
     m_animation->setInterval(500);
     connect(m_animation, &QTimer::timeout, this, [this] {
-        static bool lit = false;
-        lit = !lit;
+        m_animationLit = !m_animationLit;
         if (m_tray)
-            m_tray->setIcon(trayIcon(lit ? QColor(255, 196, 0) : QColor(61, 255, 122)));
+            m_tray->setIcon(trayIcon(m_animationLit ? QColor(255, 196, 0) : QColor(61, 255, 122)));
     });
 
     // With a tray icon the program lives on after the sales window closes;

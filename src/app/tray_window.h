@@ -50,4 +50,5 @@ private:
     QPointer<ConnectionWindow> m_connection;
     QTimer* m_animation = nullptr;
     bool m_connectFromButton = false;
+    bool m_animationLit = false;
 };

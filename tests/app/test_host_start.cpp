@@ -7,6 +7,7 @@
 #include "support/host_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -57,6 +58,20 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!tray.connectionWindow());
         QVERIFY(m_asked.isEmpty());
+    }
+
+    void trayAyarlarOpensTheLogin()
+    {
+        TrayWindow tray(layOut(QString::fromLatin1("")));
+        tray.menu()->findChild<QAction*>(QStringLiteral("ayr"))->trigger();
+        QWidget* login = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("login") && w->isVisible())
+                login = w;
+        }
+        QVERIFY(login);
+        QVERIFY(!login->isModal());
+        login->close();
     }
 
     void theDemoHostIsReachedAtStart()

@@ -11,6 +11,7 @@
 #include "support/host_fixture.h"
 #include "support/modal.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -363,6 +364,24 @@ private slots:
             window.save();
         }
         QCOMPARE(sales->findChild<QLabel*>(QStringLiteral("baslik1"))->text(), QStringLiteral("YENİ BAŞLIK"));
+        sales->close();
+    }
+
+    void salesMenuOpensTheLogin()
+    {
+        auto* sales = new SalesWindow(folder());
+        sales->show();
+        QAction* entry = nullptr;
+        for (QAction* a : sales->findChildren<QAction*>()) {
+            if (a->text() == QLatin1String("Ayarlar"))
+                entry = a;
+        }
+        QVERIFY(entry);
+        entry->trigger();
+        auto* login = sales->findChild<SettingsLoginDialog*>();
+        QVERIFY(login && login->isVisible());
+        QVERIFY(!login->isModal());
+        login->close();
         sales->close();
     }
 
