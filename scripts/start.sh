@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 if [ ! -f demo/data.dbs ]; then
-  build/bin/kur --yazarkasa demo
+  build/bin/kur demo --yazarkasa --host
 else
   cp build/bin/kasapro demo/kasapro
   cp build/bin/kasadefteri demo/kasadefteri

@@ -22,5 +22,6 @@ int main(int argc, char** argv)
     setPrinterService(&printers);
     TrayWindow tray{ProgramFolder(QCoreApplication::applicationDirPath())};
     tray.showSalesWindow();
+    tray.startHostConnection();
     return QApplication::exec();
 }

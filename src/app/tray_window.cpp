@@ -1,6 +1,11 @@
 #include "app/tray_window.h"
 
+#include "config/settings_login_dialog.h"
+#include "config/settings_store.h"
 #include "sales/sales_window.h"
+#include "shell/connection_window.h"
+#include "shell/host_connection.h"
+#include "shell/message.h"
 #include "shell/programs.h"
 #include "shell/version.h"
 
@@ -10,11 +15,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QIcon trayIcon()
+QIcon trayIcon(const QColor& letter = QColor(61, 255, 122))
 {
     QPixmap pm(32, 32);
     pm.fill(Qt::transparent);
@@ -23,7 +29,7 @@ QIcon trayIcon()
     p.setBrush(QColor(31, 59, 87));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(1, 1, 30, 30, 6, 6);
-    p.setPen(QColor(61, 255, 122));
+    p.setPen(letter);
     QFont f = p.font();
     f.setBold(true);
     f.setPixelSize(18);
@@ -65,7 +71,7 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     m_stftr = m_menu->addAction(QStringLiteral("Satış Faturası   "), this, [this] { showSalesWindow(); });
     m_stftr->setObjectName(QStringLiteral("stftr"));
     m_stftr->setEnabled(false);
-    m_menu->addAction(QStringLiteral("Ayarlar   "))->setObjectName(QStringLiteral("ayr"));
+    m_menu->addAction(QStringLiteral("Ayarlar   "), this, &TrayWindow::openSettingsLogin)->setObjectName(QStringLiteral("ayr"));
     m_menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
     })->setObjectName(QStringLiteral("yaztas"));
@@ -81,6 +87,17 @@ TrayWindow::TrayWindow(ProgramFolder folder)
         connect(m_tray, &QSystemTrayIcon::activated, this, [this] { m_menu->popup(QCursor::pos()); });
         m_tray->show();
     }
+    m_host = new HostConnection(this);
+    setProgramHost(m_host);
+    connect(m_host, &HostConnection::connectFinished, this, &TrayWindow::finishHostConnection);
+    m_animation = new QTimer(this);
+    m_animation->setInterval(500);
+    connect(m_animation, &QTimer::timeout, this, [this] {
+        m_animationLit = !m_animationLit;
+        if (m_tray)
+            m_tray->setIcon(trayIcon(m_animationLit ? QColor(255, 196, 0) : QColor(61, 255, 122)));
+    });
+
     // With a tray icon the program lives on after the sales window closes;
     // without one, closing the sales window ends it.
     QApplication::setQuitOnLastWindowClosed(!m_tray);
@@ -97,4 +114,83 @@ SalesWindow* TrayWindow::showSalesWindow()
     m_sales->activateWindow();
     m_stftr->setEnabled(true);
     return m_sales;
+}
+
+ConnectionWindow* TrayWindow::connectionWindow() const
+{
+    return m_connection;
+}
+
+void TrayWindow::startHostConnection()
+{
+    WorkstationSettings settings;
+    SettingsStore(m_folder).read(settings, {QStringLiteral("server")});
+    // No host configured: no attempt and no connection window.
+    if (settings.server.trimmed().isEmpty())
+        return;
+    runHostConnection(false);
+}
+
+void TrayWindow::runHostConnection(bool fromButton)
+{
+    // Read afresh at every run.
+    WorkstationSettings stored;
+    SettingsStore(m_folder).read(stored, {QStringLiteral("server")});
+    HostSettings settings;
+    settings.server = stored.server;
+    settings.sql = stored.sql;
+    settings.msql = stored.msql;
+    settings.kuladi = stored.kuladi;
+    settings.sifre = stored.serverSifre;
+    m_connectFromButton = fromButton;
+    m_host->connectToHost(settings);
+}
+
+void TrayWindow::finishHostConnection(const HostConnectResult& result)
+{
+    // A run the cashier started reports every failure; the one at start
+    // only opens the connection window, so the till is not held up.
+    if (m_connectFromButton) {
+        for (const QString& error : result.errors)
+            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+    }
+    if (result.companyOpen) {
+        m_stftr->setEnabled(true);
+        setTrayAnimated(false);
+    }
+    if (!result.masterOpen)
+        showConnectionWindow(result.errors.value(0));
+}
+
+void TrayWindow::showConnectionWindow(const QString& error)
+{
+    if (!m_connection) {
+        m_connection = new ConnectionWindow(m_host, m_sales);
+        m_connection->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_connection, &ConnectionWindow::connectRequested, this, [this] { runHostConnection(true); });
+        connect(m_connection, &ConnectionWindow::settingsRequested, this,
+                [this] { SettingsLoginDialog::runLogin(m_folder, m_connection); });
+    }
+    if (!m_host->masterOpen())
+        setTrayAnimated(true);
+    if (!error.isEmpty())
+        m_connection->showError(error);
+    m_connection->show();
+    m_connection->raise();
+}
+
+void TrayWindow::openSettingsLogin()
+{
+    SettingsLoginDialog::showLogin(m_folder, m_sales);
+}
+
+void TrayWindow::setTrayAnimated(bool on)
+{
+    if (on) {
+        m_animation->start();
+        return;
+    }
+    m_animation->stop();
+    if (m_tray)
+        m_tray->setIcon(trayIcon());
 }

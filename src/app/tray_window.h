@@ -5,8 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class ConnectionWindow;
+class HostConnection;
 class QAction;
 class QMenu;
+class QTimer;
+struct HostConnectResult;
 class QSystemTrayIcon;
 class SalesWindow;
 
@@ -22,11 +26,29 @@ public:
     SalesWindow* showSalesWindow();
     QMenu* menu() const { return m_menu; }
     bool hasTray() const { return m_tray != nullptr; }
+    HostConnection* host() const { return m_host; }
+    ConnectionWindow* connectionWindow() const;
+
+    // At start: with a `server` set, connects in the background and shows
+    // the connection window only if the master database stays closed.
+    void startHostConnection();
+    // "Ayarlar   ": the settings login, not modal.
+    void openSettingsLogin();
 
 private:
+    void runHostConnection(bool fromButton);
+    void finishHostConnection(const HostConnectResult& result);
+    void showConnectionWindow(const QString& error);
+    void setTrayAnimated(bool on);
+
     ProgramFolder m_folder;
     QMenu* m_menu = nullptr;
     QAction* m_stftr = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<SalesWindow> m_sales;
+    HostConnection* m_host = nullptr;
+    QPointer<ConnectionWindow> m_connection;
+    QTimer* m_animation = nullptr;
+    bool m_connectFromButton = false;
+    bool m_animationLit = false;
 };

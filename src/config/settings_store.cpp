@@ -61,29 +61,42 @@ QStringList tablesOf(const Column<S> (&columns)[N], const QStringList& wanted)
 }
 
 template <typename S, size_t N>
-void readRows(const QString& path, const Column<S> (&columns)[N], S& into, const QStringList& wanted)
+void readRows(const QString& path, const Column<S> (&columns)[N], S& into, const QStringList& wanted,
+              QStringList* unread)
 {
+    const QString store = path.section(u'/', -1);
+    auto missed = [unread](const QString& what) {
+        if (unread)
+            unread->append(what);
+    };
     LocalDb db;
     try {
         db.open(path);
     } catch (const DbError&) {
+        missed(store);
         return;
     }
     for (const QString& table : tablesOf(columns, wanted)) {
         try {
             // Table names come from the list above, never from outside.
             const DbRows rows = db.run(QStringLiteral("select * from ") + table + QStringLiteral(" where id='1'"));
+            if (rows.eof()) {
+                missed(store + u' ' + table + QStringLiteral(" (id 1)"));
+                continue;
+            }
             for (const Column<S>& c : columns) {
                 if (table != QLatin1String(c.table))
                     continue;
                 try {
                     into.*c.member = rows.text(QString::fromLatin1(c.column));
                 } catch (const DbError&) {
-                    // a missing column or row leaves the field as it was
+                    // a missing column leaves the field as it was
+                    missed(store + u' ' + table + u'.' + QString::fromLatin1(c.column));
                 }
             }
         } catch (const DbError&) {
             // a missing table leaves its fields as they were
+            missed(store + u' ' + table);
         }
     }
 }
@@ -151,9 +164,9 @@ HostDefaults& hostDefaults()
     return values;
 }
 
-void SettingsStore::read(WorkstationSettings& into, const QStringList& tables) const
+void SettingsStore::read(WorkstationSettings& into, const QStringList& tables, QStringList* unread) const
 {
-    readRows(m_folder.dataDbs(), kWorkstationColumns, into, tables);
+    readRows(m_folder.dataDbs(), kWorkstationColumns, into, tables, unread);
 }
 
 bool SettingsStore::write(const WorkstationSettings& from, const QStringList& tables) const
@@ -161,9 +174,9 @@ bool SettingsStore::write(const WorkstationSettings& from, const QStringList& ta
     return writeRows(m_folder.dataDbs(), kWorkstationColumns, from, tables);
 }
 
-void SettingsStore::read(ReceiptLayoutSettings& into, const QStringList& tables) const
+void SettingsStore::read(ReceiptLayoutSettings& into, const QStringList& tables, QStringList* unread) const
 {
-    readRows(m_folder.fisDbs(), kReceiptColumns, into, tables);
+    readRows(m_folder.fisDbs(), kReceiptColumns, into, tables, unread);
 }
 
 bool SettingsStore::write(const ReceiptLayoutSettings& from, const QStringList& tables) const

@@ -60,10 +60,11 @@ public:
     const ProgramFolder& folder() const { return m_folder; }
 
     // Table names limit the read or write to those tables; none means all.
-    void read(WorkstationSettings& into, const QStringList& tables = {}) const;
+    // `unread` collects what could not be read ("data.dbs liste.font").
+    void read(WorkstationSettings& into, const QStringList& tables = {}, QStringList* unread = nullptr) const;
     bool write(const WorkstationSettings& from, const QStringList& tables = {}) const;
 
-    void read(ReceiptLayoutSettings& into, const QStringList& tables = {}) const;
+    void read(ReceiptLayoutSettings& into, const QStringList& tables = {}, QStringList* unread = nullptr) const;
     bool write(const ReceiptLayoutSettings& from, const QStringList& tables = {}) const;
 
     // param.tkm, through the INI key rules; a missing key leaves the field.

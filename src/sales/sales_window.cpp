@@ -2,6 +2,8 @@
 
 #include "cashbook/cash_book_window.h"
 #include "config/admin_login_dialog.h"
+#include "config/settings_events.h"
+#include "config/settings_login_dialog.h"
 #include "customers/customer_list_window.h"
 #include "customers/stock_search_index.h"
 #include "customers/stock_search_window.h"
@@ -117,6 +119,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     });
 
     auto* menu = menuBar()->addMenu(QStringLiteral("Menu"));
+    menu->addAction(QStringLiteral("Ayarlar"), this, &SalesWindow::openSettingsLogin);
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
     });
@@ -148,6 +151,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     ++openWindows;
     restoreColumnWidths();
     loadSettings();
+    connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &SalesWindow::loadSettings);
     // A save that a crash interrupted is finished or taken back first.
     QString repairError;
     if (!Checkout(m_folder, m_registerName).repairInterruptedSave(&repairError))
@@ -190,8 +194,13 @@ void SalesWindow::loadSettings()
                               QStringLiteral("liste"), QStringLiteral("stok")});
 
     const SalesLook look = salesLook(m_settings, FontStyle{font().family(), font().pointSize(), false});
-    if (look.fullScreen)
+    if (look.fullScreen && !(windowFlags() & Qt::FramelessWindowHint)) {
+        // Changing the flags hides a shown window; a reload keeps it up.
+        const bool shown = isVisible();
         setWindowFlag(Qt::FramelessWindowHint, true);
+        if (shown)
+            show();
+    }
     if (look.selection)
         m_selectionColour = fromNumber(*look.selection);
     ListLook list;
@@ -210,6 +219,11 @@ void SalesWindow::loadSettings()
     m_store.read(m_receipt);
     loadParams();
     showInvoiceNumber();
+}
+
+void SalesWindow::openSettingsLogin()
+{
+    SettingsLoginDialog::showLogin(m_folder, this);
 }
 
 void SalesWindow::loadParams()

@@ -63,6 +63,8 @@ public:
 public slots:
     // Takes new stores from the shared folder if asked, then sends the movement files.
     void runExchange();
+    // "Ayarlar": the settings login, not modal.
+    void openSettingsLogin();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "folder_setup.h"
 
 #include "demo_data.h"
+#include "demo_host.h"
 #include "invoice_layouts.h"
 #include "register_setup.h"
 
@@ -124,14 +125,17 @@ QList<int> demoWidths()
     return widths;
 }
 
-QString makeDataDbs(const QString& path)
+const QString kDemoCompanyDb = QStringLiteral("ETA_DEMO_2026");
+const QString kDemoMasterDb = QStringLiteral("master");
+
+QString makeDataDbs(const QString& path, const QString& server)
 {
     NewDb db(path);
     settingsTable(db, QStringLiteral("login"), {{QStringLiteral("sifre"), QString()}});
     settingsTable(db, QStringLiteral("instan"), {{QStringLiteral("insname"), QString()}, {QStringLiteral("inskullan"), QStringLiteral("0")}});
-    settingsTable(db, QStringLiteral("server"), {{QStringLiteral("server"), QStringLiteral("localhost")},
-                                                 {QStringLiteral("sql"), QStringLiteral("ETA_DEMO_2026")},
-                                                 {QStringLiteral("msql"), QStringLiteral("master")},
+    settingsTable(db, QStringLiteral("server"), {{QStringLiteral("server"), server},
+                                                 {QStringLiteral("sql"), kDemoCompanyDb},
+                                                 {QStringLiteral("msql"), kDemoMasterDb},
                                                  {QStringLiteral("kuladi"), QStringLiteral("sa")},
                                                  {QStringLiteral("sifre"), QString()}});
     settingsTable(db, QStringLiteral("ses"), {{QStringLiteral("bulses"), QStringLiteral("1")}, {QStringLiteral("bulmases"), QStringLiteral("1")}});
@@ -151,11 +155,15 @@ QString makeDataDbs(const QString& path)
         {QStringLiteral("tmekran"), QStringLiteral("0")},
         {QStringLiteral("winac"), QStringLiteral("0")},
         {QStringLiteral("enust"), QStringLiteral("0")}});
+    // With the demo host, defaults that name its rows, so its lists show them.
+    const bool host = !server.isEmpty();
+    auto pick = [host](const char* text) { return host ? QString::fromUtf8(text) : QString(); };
     settingsTable(db, QStringLiteral("stok"), {
-        {QStringLiteral("depoadi"), QString()}, {QStringLiteral("fytadi"), QString()}, {QStringLiteral("cari"), QString()},
-        {QStringLiteral("stkfistipadi"), QString()}, {QStringLiteral("crfistipadi"), QString()},
-        {QStringLiteral("ftfistipadi"), QString()}, {QStringLiteral("depo"), QString()},
-        {QStringLiteral("fiyatip"), QString()}, {QStringLiteral("carikod"), QString()}});
+        {QStringLiteral("depoadi"), pick("Merkez Depo")}, {QStringLiteral("fytadi"), pick("Perakende Satış Fiyatı")},
+        {QStringLiteral("cari"), pick("Perakende Müşteri")},
+        {QStringLiteral("stkfistipadi"), pick("Perakende Satış Fişi")}, {QStringLiteral("crfistipadi"), pick("Tahsilat Fişi")},
+        {QStringLiteral("ftfistipadi"), pick("Perakende Satış Faturası")}, {QStringLiteral("depo"), pick("01")},
+        {QStringLiteral("fiyatip"), pick("1")}, {QStringLiteral("carikod"), pick("120.99.001")}});
     settingsTable(db, QStringLiteral("olcu"), {{QStringLiteral("olcu"), columnWidthsText(demoWidths())}});
     return db.finish();
 }
@@ -285,7 +293,14 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
             return QStringLiteral("Klasör oluşturulamadı: ") + sub;
     }
 
-    QString error = makeDataDbs(folder.dataDbs());
+    // No host by default: the till then tries no connection at all.
+    QString server;
+    if (options.demoHost) {
+        if (const QString hostError = makeDemoHost(folder.dir(), kDemoMasterDb, kDemoCompanyDb); !hostError.isEmpty())
+            return hostError;
+        server = demoHostServer(folder.dir());
+    }
+    QString error = makeDataDbs(folder.dataDbs(), server);
     if (error.isEmpty())
         error = makeFisDbs(folder.fisDbs());
     if (error.isEmpty())

@@ -11,6 +11,7 @@ struct SetupOptions {
     QDate today;              // receipt numbering date; empty means the clock's today
     bool demoData = true;     // products and customers of the demo shop
     bool overwrite = false;   // replace the stores of an existing folder
+    bool demoHost = false;    // demo host databases in demo-host/, reached through ODBC
     QStringList programs;     // executables copied into the folder
     bool registerOn = false;  // the till pairs with the register simulator at start
 };

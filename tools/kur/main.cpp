@@ -25,12 +25,14 @@ int main(int argc, char** argv)
     const QCommandLineOption empty(QStringLiteral("bos"), QStringLiteral("Örnek ürün ve cari olmadan kur."));
     const QCommandLineOption registerOn(QStringLiteral("yazarkasa"),
                                         QStringLiteral("Yazarkasa bağlantısını benzeticiyle açık kur."));
-    parser.addOptions({force, kasa, empty, registerOn});
+    const QCommandLineOption host(QStringLiteral("host"),
+                                  QStringLiteral("Örnek ETA veritabanlarını demo-host/ içine kur ve bağlan."));
+    parser.addOptions({force, kasa, empty, registerOn, host});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1) {
-        err << "Kullanım: kur KLASOR [--force] [--kasa 001] [--bos] [--yazarkasa]" << Qt::endl;
+        err << "Kullanım: kur KLASOR [--force] [--kasa 001] [--bos] [--yazarkasa] [--host]" << Qt::endl;
         return 2;
     }
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
     options.registerName = parser.value(kasa);
     options.demoData = !parser.isSet(empty);
     options.registerOn = parser.isSet(registerOn);
+    options.demoHost = parser.isSet(host);
     // The till and the tools built beside kur are copied into the folder.
     const QDir binDir(QCoreApplication::applicationDirPath());
     for (const QString& name : {QStringLiteral("kasapro"), QStringLiteral("kasakopru"), QStringLiteral("kasadefteri")}) {

@@ -1,0 +1,428 @@
+#include "config/settings_window.h"
+
+#include "config/autostart.h"
+#include "config/settings_events.h"
+#include "config/setting_text.h"
+#include "shell/host_connection.h"
+#include "shell/line_edit_helpers.h"
+#include "shell/message.h"
+#include "ui_settings_window.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QPrinterInfo>
+#include <QTimer>
+
+namespace {
+
+const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+// Shows `text` in a fixed list; a stored value the list lacks is added, so
+// saving never changes a setting the cashier did not touch.
+void selectOrAdd(QComboBox* list, const QString& text)
+{
+    int i = list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i < 0 && !text.isEmpty()) {
+        list->addItem(text);
+        i = list->count() - 1;
+    }
+    list->setCurrentIndex(i);
+    if (list->isEditable())
+        list->setCurrentText(text);
+}
+
+// "000000000" of a number text; other texts stay as they are.
+QString nineDigits(const QString& text)
+{
+    bool ok = false;
+    text.toULongLong(&ok);
+    return ok ? text.rightJustified(9, u'0') : text;
+}
+
+void showColour(QLineEdit* box, int number)
+{
+    const Rgb c = rgbOf(number);
+    box->setText(QString::number(number));
+    const bool dark = c.red * 299 + c.green * 587 + c.blue * 114 < 128000;
+    box->setStyleSheet(QStringLiteral("QLineEdit{background:rgb(%1,%2,%3);color:%4;}")
+                           .arg(c.red).arg(c.green).arg(c.blue)
+                           .arg(dark ? QStringLiteral("white") : QStringLiteral("black")));
+}
+
+void showColourText(QLineEdit* box, const QString& text)
+{
+    if (const auto n = parseColorNumber(text))
+        showColour(box, *n);
+    else
+        box->setText(text);
+}
+
+QString colourText(const QLineEdit* box)
+{
+    return box->text();
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(ProgramFolder folder, HostConnection* host, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::SettingsWindow>()), m_folder(std::move(folder)), m_store(m_folder),
+      m_host(host)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont heading = m_ui->baslik->font();
+    heading.setPointSize(heading.pointSize() + 4);
+    heading.setBold(true);
+    m_ui->baslik->setFont(heading);
+
+    for (int i = 1; i <= 20; ++i)
+        m_ui->kasasec->addItem(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+    m_ui->fytno->addItems({QStringLiteral("Genel"), QStringLiteral("Fiyat1"), QStringLiteral("Fiyat2"),
+                           QStringLiteral("Fiyat3"), QStringLiteral("Fiyat4"), QStringLiteral("Fiyat5")});
+    m_ui->stl->addItems({QStringLiteral("Normal"), QStringLiteral("Kalın")});
+    for (QComboBox* sizes : {m_ui->sz1, m_ui->sz2, m_ui->sz3, m_ui->sz}) {
+        for (int s : kSizes)
+            sizes->addItem(QString::number(s));
+    }
+    attachKeyFilter(m_ui->kdv, KeyFilter::SadeceRakam);
+    attachKeyFilter(m_ui->Text6, KeyFilter::SadeceRakam);
+    attachKeyFilter(m_ui->Text13, KeyFilter::RakamNokta);
+
+    // Opening, in order: font lists, printers, the stores, the host lists.
+    fillFontLists();
+    fillPrinterList();
+    loadStores();
+    requestHostLists();
+
+    for (int style = 1; style <= 3; ++style) {
+        connect(fontList(style), &QComboBox::currentTextChanged, this, [this, style] { showSample(style); });
+        connect(sizeList(style), &QComboBox::currentTextChanged, this, [this, style] { showSample(style); });
+    }
+    connect(m_ui->b1, &QCheckBox::toggled, this, [this] { showSample(1); });
+    connect(m_ui->b2, &QCheckBox::toggled, this, [this] { showSample(2); });
+    connect(m_ui->b3, &QCheckBox::toggled, this, [this] { showSample(3); });
+    connect(m_ui->Check2, &QCheckBox::toggled, this, &SettingsWindow::fillFontLists);
+    connect(m_ui->Check1, &QCheckBox::toggled, m_ui->instance, &QWidget::setEnabled);
+    connect(m_ui->renk1, &QPushButton::clicked, this, [this] { chooseColour(m_ui->yzrnk); });
+    connect(m_ui->renk2, &QPushButton::clicked, this, [this] { chooseColour(m_ui->renkl); });
+    connect(m_ui->renk3, &QPushButton::clicked, this, [this] { chooseColour(m_ui->renkl1); });
+    connect(m_ui->klasor1, &QPushButton::clicked, this, [this] { chooseFolder(m_ui->tkmgen); });
+    connect(m_ui->klasor2, &QPushButton::clicked, this, [this] { chooseFolder(m_ui->tkmposfis); });
+    // Written at once, whether the window is then saved or not.
+    connect(m_ui->Check5, &QCheckBox::clicked, this, [this](bool on) { m_store.setIadeOn(on); });
+    connect(m_ui->kaydet, &QPushButton::clicked, this, &SettingsWindow::saveAndClose);
+    connect(m_ui->iptal, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+QComboBox* SettingsWindow::fontList(int style) const
+{
+    return style == 1 ? m_ui->yz1 : style == 2 ? m_ui->yz2 : m_ui->yz3;
+}
+
+QComboBox* SettingsWindow::sizeList(int style) const
+{
+    return style == 1 ? m_ui->sz1 : style == 2 ? m_ui->sz2 : m_ui->sz3;
+}
+
+void SettingsWindow::fillFontLists()
+{
+    // Printing goes through the same font database as the screen here, so
+    // "Yazıcı Fontları" offers the same families.
+    const QStringList families = QFontDatabase::families();
+    for (QComboBox* list : {m_ui->yz1, m_ui->yz2, m_ui->yz3, m_ui->fnt}) {
+        const QString shown = list->currentText();
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const QString& f : families) {
+            if (!f.isEmpty())
+                list->addItem(f);
+        }
+        if (!shown.isEmpty())
+            selectOrAdd(list, shown);
+    }
+}
+
+void SettingsWindow::fillPrinterList()
+{
+    m_ui->yazici->addItems(QPrinterInfo::availablePrinterNames());
+    // A name ending in ".pdf" prints into that file in the program folder.
+    m_ui->yazici->addItem(QStringLiteral("fis.pdf"));
+}
+
+void SettingsWindow::loadStores()
+{
+    WorkstationSettings& w = m_workstation;
+    QStringList unread;
+    m_store.read(w, {}, &unread);
+    m_store.read(m_receipt, {}, &unread);
+    m_store.read(m_params);
+    if (!unread.isEmpty()) {
+        // Said once the window is up; the fields stay as they were and the rest loads.
+        QTimer::singleShot(0, this, [unread] {
+            mesajgoster(QStringLiteral("Okunamayan ayarlar:\n") + unread.join(u'\n'), MsgTitle::Dikkat,
+                        MsgIcon::Warning, MsgButtons::Ok);
+        });
+    }
+
+    m_ui->srvadi->setText(w.server);
+    m_ui->srvadi->setCursorPosition(0);
+    m_ui->mastersql->setText(w.msql);
+    m_ui->sqladi->setText(w.sql);
+    m_ui->kladi->setText(w.kuladi);
+    m_ui->pass->setText(w.serverSifre);
+    m_ui->Check1->setChecked(isOn(w.inskullan));
+    m_ui->instance->setText(w.insname);
+    m_ui->instance->setEnabled(isOn(w.inskullan));
+    m_ui->lgpass->setText(w.loginSifre);
+    m_ui->uses1->setChecked(isOn(w.bulses));
+    m_ui->uses2->setChecked(isOn(w.bulmases));
+    selectOrAdd(m_ui->yazici, w.yazici1);
+    m_ui->fisyazdir->setChecked(isOn(w.yazdirma));
+    m_ui->pers->setChecked(isOn(w.per));
+    m_ui->Text6->setText(w.fatno);
+    m_ui->kdv->setText(QStringLiteral("18")); // always opens at 18; saved, never loaded
+    selectOrAdd(m_ui->fnt, w.font);
+    selectOrAdd(m_ui->sz, w.size);
+    m_ui->stl->setCurrentIndex(isOn(w.bold) ? 1 : 0);
+    m_ui->bsl->setText(w.title);
+    const ListColors colours = parseListColors(w.listrenk);
+    if (colours.background)
+        showColour(m_ui->renkl, *colours.background);
+    if (colours.selection)
+        showColour(m_ui->renkl1, *colours.selection);
+    showColourText(m_ui->yzrnk, w.yzrenk);
+    m_ui->c1->setChecked(isOn(w.winac));
+    m_ui->c2->setChecked(isOn(w.tmekran));
+    m_ui->c3->setChecked(isOn(w.enust));
+
+    const ReceiptLayoutSettings& r = m_receipt;
+    const QString styles[] = {r.baslikBilgi, r.fisBilgi, r.urunBilgi};
+    QCheckBox* bolds[] = {m_ui->b1, m_ui->b2, m_ui->b3};
+    for (int style = 1; style <= 3; ++style) {
+        FontStyle f{QString(), 0, false};
+        applyStyleText(styles[style - 1], f);
+        if (!f.name.isEmpty())
+            selectOrAdd(fontList(style), f.name);
+        if (f.size > 0)
+            selectOrAdd(sizeList(style), QString::number(f.size));
+        bolds[style - 1]->setChecked(f.bold);
+        showSample(style);
+    }
+    m_ui->Text2->setText(r.baslikText);
+    m_ui->Text3->setPlainText(r.ust);
+    m_ui->Text4->setPlainText(r.alt);
+    m_ui->Text1->setText(r.zno);
+    m_ui->Check3->setChecked(isOn(r.fnt));
+    QLineEdit* widths[] = {m_ui->kr1, m_ui->kr2, m_ui->kr3, m_ui->kr4, m_ui->kr5, m_ui->kr6, m_ui->kr7};
+    const QString* stored[] = {&r.b1, &r.b2, &r.b3, &r.b4, &r.b5, &r.b6, &r.b7};
+    for (int i = 0; i < 7; ++i)
+        widths[i]->setText(*stored[i]);
+    m_ui->Text5->setText(r.sol);
+
+    const ParamSettings& p = m_params;
+    m_ui->Text7->setText(p.satir);
+    m_ui->Text8->setText(p.kopya);
+    selectOrAdd(m_ui->kasasec, p.kasa);
+    m_ui->tkmgen->setText(p.tkmgen);
+    m_ui->tkmposfis->setText(p.tkmposfis);
+    m_ui->Text9->setText(p.fisnolari);
+    m_ui->Text10->setText(p.kredino);
+    m_ui->Text11->setText(p.iadesatir);
+    m_ui->Text12->setText(p.iadekopya);
+    m_ui->Text13->setText(p.kasadefterip);
+    m_ui->Text14->setText(p.kasadefteretacarikod);
+    m_ui->Check4->setChecked(isOn(p.listegrid));
+    selectOrAdd(m_ui->fytno, p.fytno);
+    m_ui->Text15->setText(p.cari);
+    m_ui->fattur->setText(p.fattur);
+    m_ui->fatno->setText(nineDigits(p.fatno));
+    m_ui->efattur->setText(p.efattur);
+    m_ui->efatno->setText(nineDigits(p.efatno));
+    m_ui->eartur->setText(p.eartur);
+    m_ui->earno->setText(nineDigits(p.earno));
+}
+
+void SettingsWindow::requestHostLists()
+{
+    if (!m_host) {
+        emit hostListsDone(false);
+        return;
+    }
+    auto read = [](const char* table, const char* shown, const char* code) {
+        return HostTableRead{QString::fromLatin1(table), {QString::fromLatin1(shown), QString::fromLatin1(code)}};
+    };
+    m_host->readTables(HostDb::Company,
+                       {read("DEPO", "DEPADI", "DEPKOD"), read("STKFIYTIP", "STKFTFIYADI", "STKFTFIYNO"),
+                        read("STKFISTIP", "STKFTKOD", "STKFTNO"), read("CARKART", "CARUNVAN", "CARKOD"),
+                        read("CARFISTIP", "CARFTKOD", "CARFTNO"), read("FATFISTIP", "FATFTKOD", "FATFTNO")},
+                       this, [this](const HostReadResult& result) { showHostLists(result); });
+}
+
+void SettingsWindow::showHostLists(const HostReadResult& result)
+{
+    QComboBox* lists[] = {m_ui->dep, m_ui->fytp, m_ui->stkfistip, m_ui->cr, m_ui->crfistip, m_ui->ftfistip};
+    for (qsizetype t = 0; t < result.tables.size() && t < 6; ++t) {
+        QStringList codes;
+        lists[t]->clear();
+        for (const QStringList& row : result.tables.at(t)) {
+            lists[t]->addItem(row.at(0), row.at(1));
+            codes.append(row.at(1));
+        }
+        m_hostCodes[static_cast<size_t>(t)] = codeListText(codes);
+    }
+    // A failing read ends the lookups without a message.
+    if (!result.complete) {
+        emit hostListsDone(false);
+        return;
+    }
+    WorkstationSettings stok;
+    m_store.read(stok, {QStringLiteral("stok")});
+    const QString shown[] = {stok.depoadi, stok.fytadi, stok.stkfistipadi, stok.cari, stok.crfistipadi, stok.ftfistipadi};
+    for (int i = 0; i < 6; ++i)
+        lists[i]->setCurrentIndex(lists[i]->findText(shown[i], Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    HostDefaults& defaults = hostDefaults();
+    defaults.depo = stok.depo;
+    defaults.fiyatip = stok.fiyatip;
+    defaults.cari = stok.cari;
+    defaults.carikod = stok.carikod;
+    emit hostListsDone(true);
+}
+
+void SettingsWindow::showSample(int style)
+{
+    QLabel* samples[] = {m_ui->ornek1, m_ui->ornek2, m_ui->ornek3};
+    const QCheckBox* bolds[] = {m_ui->b1, m_ui->b2, m_ui->b3};
+    QFont f(fontList(style)->currentText());
+    if (const int size = sizeList(style)->currentText().toInt(); size > 0)
+        f.setPointSize(size);
+    f.setBold(bolds[style - 1]->isChecked());
+    samples[style - 1]->setFont(f);
+}
+
+void SettingsWindow::chooseColour(QLineEdit* box)
+{
+    QColor start = Qt::white;
+    if (const auto n = parseColorNumber(box->text())) {
+        const Rgb c = rgbOf(*n);
+        start = QColor(c.red, c.green, c.blue);
+    }
+    // A cancelled chooser leaves the colour as it was.
+    const QColor chosen = QColorDialog::getColor(start, this);
+    if (chosen.isValid())
+        showColour(box, colorNumber(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+void SettingsWindow::chooseFolder(QLineEdit* box)
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("TKMGENEL Klasörü Seçimi Yapınız..."),
+                                                          box->text());
+    if (!dir.isEmpty())
+        box->setText(dir);
+}
+
+QStringList SettingsWindow::save()
+{
+    QStringList failed;
+    WorkstationSettings& w = m_workstation;
+    w.kdv = m_ui->kdv->text();
+    w.bulses = flagText(m_ui->uses1->isChecked());
+    w.bulmases = flagText(m_ui->uses2->isChecked());
+    w.yazici1 = m_ui->yazici->currentText();
+    w.yazici2.clear();
+    w.yazdirma = flagText(m_ui->fisyazdir->isChecked());
+    w.loginSifre = m_ui->lgpass->text();
+    w.server = m_ui->srvadi->text();
+    w.sql = m_ui->sqladi->text();
+    w.msql = m_ui->mastersql->text();
+    w.kuladi = m_ui->kladi->text();
+    w.serverSifre = m_ui->pass->text();
+    w.font = m_ui->fnt->currentText();
+    w.size = m_ui->sz->currentText();
+    w.bold = QString::number(qMax(0, m_ui->stl->currentIndex()));
+    w.title = m_ui->bsl->text();
+    w.listrenk = colourText(m_ui->renkl) + QStringLiteral("<1234>") + colourText(m_ui->renkl1);
+    w.yzrenk = colourText(m_ui->yzrnk);
+    w.tmekran = flagText(m_ui->c2->isChecked());
+    w.winac = flagText(m_ui->c1->isChecked());
+    w.enust = flagText(m_ui->c3->isChecked());
+    w.per = flagText(m_ui->pers->isChecked());
+    w.fatno = m_ui->Text6->text();
+    for (const char* table : {"kdv", "ses", "yazici", "login", "server", "liste", "per", "fatno"}) {
+        if (!m_store.write(w, {QString::fromLatin1(table)}))
+            failed.append(QStringLiteral("data.dbs ") + QString::fromLatin1(table));
+    }
+
+    ReceiptLayoutSettings& r = m_receipt;
+    auto style = [this](int s, const QCheckBox* bold) {
+        return styleText({fontList(s)->currentText(), sizeList(s)->currentText().toInt(), bold->isChecked()});
+    };
+    r.baslikBilgi = style(1, m_ui->b1);
+    r.baslikText = m_ui->Text2->text();
+    r.fisBilgi = style(2, m_ui->b2);
+    // The stores keep Windows line ends, as the receipt texts were delivered.
+    r.ust = m_ui->Text3->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    r.alt = m_ui->Text4->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    r.urunBilgi = style(3, m_ui->b3);
+    r.urunText.clear();
+    r.zno = m_ui->Text1->text();
+    r.b1 = m_ui->kr1->text();
+    r.b2 = m_ui->kr2->text();
+    r.b3 = m_ui->kr3->text();
+    r.b4 = m_ui->kr4->text();
+    r.b5 = m_ui->kr5->text();
+    r.b6 = m_ui->kr6->text();
+    r.b7 = m_ui->kr7->text();
+    r.sol = m_ui->Text5->text();
+    r.fnt = flagText(m_ui->Check3->isChecked());
+    for (const char* table : {"baslik", "fis", "urun", "zno", "karakter", "sol", "fnt"}) {
+        if (!m_store.write(r, {QString::fromLatin1(table)}))
+            failed.append(QStringLiteral("Fis.dbs ") + QString::fromLatin1(table));
+    }
+
+    QString autostartError;
+    const bool autostartOk = m_ui->c1->isChecked()
+        ? Autostart::enable(QCoreApplication::applicationFilePath(), &autostartError)
+        : Autostart::disable(&autostartError);
+    if (!autostartOk)
+        failed.append(autostartError);
+
+    ParamSettings& p = m_params;
+    p.satir = m_ui->Text7->text();
+    p.kopya = m_ui->Text8->text();
+    p.kasa = m_ui->kasasec->currentText();
+    p.tkmgen = m_ui->tkmgen->text();
+    p.tkmposfis = m_ui->tkmposfis->text();
+    p.fisnolari = m_ui->Text9->text();
+    p.kredino = m_ui->Text10->text();
+    p.iadesatir = m_ui->Text11->text();
+    p.iadekopya = m_ui->Text12->text();
+    p.kasadefterip = m_ui->Text13->text();
+    p.kasadefteretacarikod = m_ui->Text14->text();
+    p.listegrid = flagText(m_ui->Check4->isChecked());
+    p.fytno = m_ui->fytno->currentText();
+    p.cari = m_ui->Text15->text();
+    p.fattur = m_ui->fattur->text();
+    p.fatno = m_ui->fatno->text();
+    p.efattur = m_ui->efattur->text();
+    p.efatno = m_ui->efatno->text();
+    p.eartur = m_ui->eartur->text();
+    p.earno = m_ui->earno->text();
+    if (!m_store.write(p))
+        failed.append(QStringLiteral("param.tkm"));
+
+    SettingsEvents::instance()->notifySaved();
+    return failed;
+}
+
+void SettingsWindow::saveAndClose()
+{
+    const QStringList failed = save();
+    if (!failed.isEmpty())
+        mesajgoster(QStringLiteral("Kaydedilemeyen ayarlar:\n") + failed.join(u'\n'), MsgTitle::Dikkat,
+                    MsgIcon::Warning, MsgButtons::Ok);
+    accept();
+}

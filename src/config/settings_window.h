@@ -1,0 +1,60 @@
+#pragma once
+
+#include "config/program_folder.h"
+#include "config/settings_store.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class HostConnection;
+class QComboBox;
+class QLineEdit;
+struct HostReadResult;
+
+namespace Ui {
+class SettingsWindow;
+}
+
+// "PARAMETRELER": every setting of data.dbs, Fis.dbs and param.tkm on four
+// tabs, loaded when the window opens and saved all at once with "Kaydet".
+// The host lists come from the host connection when it answers.
+class SettingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    SettingsWindow(ProgramFolder folder, HostConnection* host, QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    // Writes every field, each table and key on its own so one failure
+    // spares the rest; returns the places that could not be written.
+    QStringList save();
+
+signals:
+    // The host lists are filled (complete) or were given up.
+    void hostListsDone(bool complete);
+
+private:
+    void fillFontLists();
+    void fillPrinterList();
+    void loadStores();
+    void requestHostLists();
+    void showHostLists(const HostReadResult& result);
+    void showSample(int style);
+    void chooseColour(QLineEdit* box);
+    void chooseFolder(QLineEdit* box);
+    void saveAndClose();
+
+    QComboBox* fontList(int style) const;
+    QComboBox* sizeList(int style) const;
+
+    std::unique_ptr<Ui::SettingsWindow> m_ui;
+    ProgramFolder m_folder;
+    SettingsStore m_store;
+    HostConnection* m_host = nullptr;
+    // What was loaded; saving writes the fields over it.
+    WorkstationSettings m_workstation;
+    ReceiptLayoutSettings m_receipt;
+    ParamSettings m_params;
+    std::array<QString, 6> m_hostCodes; // code lists of the six host lists
+};

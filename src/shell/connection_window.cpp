@@ -1,0 +1,45 @@
+#include "shell/connection_window.h"
+
+#include "shell/host_connection.h"
+#include "ui_connection_window.h"
+
+#include <QTimer>
+
+ConnectionWindow::ConnectionWindow(HostConnection* host, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ConnectionWindow>()), m_host(host)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_ui->bagla->setEnabled(!m_host->masterOpen());
+    connect(m_ui->bagla, &QPushButton::clicked, this, [this] {
+        m_ui->bagla->setEnabled(false);
+        emit connectRequested();
+    });
+    connect(m_ui->ayarlar, &QPushButton::clicked, this, &ConnectionWindow::settingsRequested);
+    connect(m_host, &HostConnection::connectStarted, this, [this] { m_ui->durum->setText(QStringLiteral("Lütfen Bekleyiniz...")); });
+    connect(m_host, &HostConnection::connectFinished, this, [this](const HostConnectResult& r) {
+        if (!r.masterOpen)
+            showError(r.errors.value(0));
+    });
+    m_watch = new QTimer(this);
+    m_watch->setInterval(10);
+    connect(m_watch, &QTimer::timeout, this, &ConnectionWindow::watch);
+    m_watch->start();
+}
+
+ConnectionWindow::~ConnectionWindow() = default;
+
+void ConnectionWindow::showError(const QString& text)
+{
+    m_ui->durum->setText(QStringLiteral("Bağlantı Sağlanamadı...\n") + text);
+}
+
+void ConnectionWindow::watch()
+{
+    if (m_host->masterOpen()) {
+        close();
+        return;
+    }
+    // The run goes on beside the window; "Bağlan" waits for it to end.
+    m_ui->bagla->setEnabled(!m_host->isConnecting());
+}

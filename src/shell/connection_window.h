@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class HostConnection;
+class QTimer;
+
+namespace Ui {
+class ConnectionWindow;
+}
+
+// "TKM (ETA SQL BAĞLANTI)": shown while the master database is not open.
+// "Bağlan" asks for a new connection run, "Ayarlar" for the settings
+// login; the window closes itself once the master database is open.
+class ConnectionWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConnectionWindow(HostConnection* host, QWidget* parent = nullptr);
+    ~ConnectionWindow() override;
+
+    // The last failure, shown in the window.
+    void showError(const QString& text);
+
+signals:
+    void connectRequested();
+    void settingsRequested();
+
+private:
+    void watch();
+
+    std::unique_ptr<Ui::ConnectionWindow> m_ui;
+    HostConnection* m_host;
+    QTimer* m_watch = nullptr;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shell/host_worker.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QThread;
+
+// The host accounting database as the windows see it. Every statement runs
+// on one host thread that owns the connections; results come back here,
+// on the window thread, so an absent or silent server never freezes the till.
+class HostConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit HostConnection(QObject* parent = nullptr);
+    // Waits for a statement under way (at most its time-out).
+    ~HostConnection() override;
+
+    // Runs the connection procedure in the background; connectFinished
+    // follows. Requests queue behind it, so a read asked for meanwhile runs
+    // on the new connections.
+    void connectToHost(const HostSettings& settings);
+    bool isConnecting() const { return m_pendingConnects > 0; }
+
+    // As the last finished run left them; false before any run.
+    bool masterOpen() const { return m_last.masterOpen; }
+    bool companyOpen() const { return m_last.companyOpen; }
+    bool cariOpen() const { return m_last.cariOpen; }
+    const QList<VatRate>& vatTable() const { return m_last.vat; }
+
+    using ReadDone = std::function<void(const HostReadResult&)>;
+    // Reads the tables one after another, stopping at the first failure;
+    // `done` runs on the window thread, and not at all once `context` is gone.
+    void readTables(HostDb db, const QList<HostTableRead>& reads, QObject* context, ReadDone done);
+
+signals:
+    void connectStarted();
+    void connectFinished(const HostConnectResult& result);
+
+private:
+    void finishConnect(const HostConnectResult& result);
+    void finishRead(quint64 id, const HostReadResult& result);
+
+    struct PendingRead {
+        QPointer<QObject> context;
+        ReadDone done;
+    };
+
+    QThread* m_thread = nullptr;
+    HostWorker* m_worker = nullptr;
+    HostConnectResult m_last;
+    int m_pendingConnects = 0;
+    quint64 m_nextRead = 0;
+    QHash<quint64, PendingRead> m_reads;
+};
+
+// The program's host connection; nullptr means none (no host lists, no staff).
+HostConnection* programHost();
+void setProgramHost(HostConnection* host);

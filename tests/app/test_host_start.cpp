@@ -1,0 +1,127 @@
+#include "app/tray_window.h"
+#include "config/localdb.h"
+#include "folder_setup.h"
+#include "shell/connection_window.h"
+#include "shell/host_connection.h"
+#include "shell/message.h"
+#include "support/host_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// When the till reaches for the host: at start in the background when a
+// server is set, never with an empty one, and the connection window only
+// after a failed attempt.
+class TestHostStart : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_asked;
+
+    ProgramFolder layOut(const QString& server)
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        SetupOptions options;
+        options.overwrite = true;
+        options.demoHost = true;
+        [&] { QCOMPARE(setupProgramFolder(m_dir->path(), options), QString()); }();
+        const ProgramFolder folder(m_dir->path());
+        if (!server.isNull())
+            LocalDb(folder.dataDbs()).run(QStringLiteral("update server set server=? where id='1'"), {server});
+        return folder;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setMessageHandler([this](const MessageRequest& r) {
+            m_asked.append(r.text);
+            return true;
+        });
+    }
+    void init() { m_asked.clear(); }
+
+    void anEmptyServerIsNeverTried()
+    {
+        TrayWindow tray(layOut(QString::fromLatin1("")));
+        tray.startHostConnection();
+        QVERIFY(!tray.host()->isConnecting());
+        QTest::qWait(100);
+        QVERIFY(!tray.connectionWindow());
+        QVERIFY(m_asked.isEmpty());
+    }
+
+    void trayAyarlarOpensTheLogin()
+    {
+        TrayWindow tray(layOut(QString::fromLatin1("")));
+        tray.menu()->findChild<QAction*>(QStringLiteral("ayr"))->trigger();
+        QWidget* login = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("login") && w->isVisible())
+                login = w;
+        }
+        QVERIFY(login);
+        QVERIFY(!login->isModal());
+        login->close();
+    }
+
+    void theDemoHostIsReachedAtStart()
+    {
+        if (!odbcDriverRegistered(QStringLiteral("SQLite3")))
+            QSKIP("The SQLite3 ODBC driver is not registered (odbcinst -q -d); scripts/install-deps.sh installs libsqliteodbc.");
+        TrayWindow tray(layOut(QString()));
+        QCOMPARE(programHost(), tray.host());
+        tray.startHostConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!tray.host()->isConnecting(), 20000);
+        QVERIFY(tray.host()->masterOpen() && tray.host()->companyOpen());
+        QCOMPARE(tray.host()->vatTable().size(), 4);
+        QVERIFY(!tray.connectionWindow());
+        QVERIFY(tray.menu()->findChild<QAction*>(QStringLiteral("stftr"))->isEnabled());
+        QVERIFY(m_asked.isEmpty());
+    }
+
+    void aSilentServerOpensTheConnectionWindowAndTheTillGoesOn()
+    {
+        if (!odbcDriverRegistered(QStringLiteral("FreeTDS")))
+            QSKIP("The FreeTDS ODBC driver is not registered; scripts/install-deps.sh installs tdsodbc.");
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        TrayWindow tray(layOut(QStringLiteral("127.0.0.1,%1").arg(silent.serverPort())));
+        QLineEdit box;
+        box.show();
+        tray.startHostConnection();
+        QVERIFY(tray.host()->isConnecting());
+        // The window thread takes keys while the connection waits.
+        QTest::keyClicks(&box, QStringLiteral("8690000000017"));
+        QCOMPARE(box.text(), QStringLiteral("8690000000017"));
+        QVERIFY(tray.host()->isConnecting());
+        QTRY_VERIFY_WITH_TIMEOUT(tray.connectionWindow() && tray.connectionWindow()->isVisible(), 20000);
+        ConnectionWindow* window = tray.connectionWindow();
+        QCOMPARE(window->objectName(), QStringLiteral("baglan"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("TKM (ETA SQL BAĞLANTI)"));
+        QVERIFY(m_asked.isEmpty()); // the start attempt shows no message
+
+        auto* connectButton = window->findChild<QPushButton*>(QStringLiteral("bagla"));
+        QTRY_VERIFY(connectButton->isEnabled());
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QVERIFY(tray.host()->isConnecting());
+        QTest::qWait(100);
+        QVERIFY(!connectButton->isEnabled()); // stays off while the run waits
+        QTRY_VERIFY_WITH_TIMEOUT(!m_asked.isEmpty(), 20000);
+        QVERIFY(!m_asked.at(0).isEmpty());
+        QTRY_VERIFY(connectButton->isEnabled());
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestHostStart)
+#include "test_host_start.moc"
