@@ -15,6 +15,7 @@
 #include "register/register_settings_window.h"
 #include "sales/product_lookup.h"
 #include "sales/quantity_dialog.h"
+#include "sales/sale_recorder.h"
 #include "sales/sales_header_widget.h"
 #include "sales/sales_settings.h"
 #include "sales/sales_status_bar.h"
@@ -600,32 +601,12 @@ void SalesWindow::showInvoiceNumber()
         m_header->invoiceNumberBox()->setText(shown.number);
 }
 
-Checkout::ReceiptJob SalesWindow::receiptJob(const SaleTab& s) const
+SaleRecorder::Inputs SalesWindow::recordInputs()
 {
-    const ReceiptData data{m_header->receiptNumberBox()->text(), Clock::now(), s.lines(), s.sttop, s.kdvtop, s.gentop,
-                           s.para, s.prust, m_statusBar->cashierCode(), m_statusBar->cashierName()};
-    return Checkout::ReceiptJob{printerDevice(m_folder.dir(), m_settings.yazici1), m_receipt, data};
-}
-
-Checkout::Request SalesWindow::checkoutRequest(const SaleTab& s) const
-{
-    Checkout::Request request;
-    request.sale = MovementFile::fromSaleTab(s, m_header->receiptNumberBox()->text(),
-                                             m_header->invoiceNumberBox()->text(), Clock::now());
-    request.amount = Num::parseOr(s.gentop, 0);
-    return request;
-}
-
-bool SalesWindow::reportCheckout(const Checkout::Result& result)
-{
-    if (!result.recorded) {
-        mesajgoster(result.error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
-        return false;
-    }
-    for (const QString& warning : result.warnings)
-        mesajgoster(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
-    m_header->receiptNumberBox()->setText(result.nextReceiptNumber);
-    return true;
+    return SaleRecorder::Inputs{m_folder, m_registerName, m_header->receiptNumberBox()->text(),
+                                m_header->invoiceNumberBox()->text(), m_settings, m_params.kredino, m_receipt,
+                                m_statusBar->cashierCode(), m_statusBar->cashierName(),
+                                &m_invoice};
 }
 
 void SalesWindow::saveSale(bool receipt)
@@ -648,27 +629,16 @@ void SalesWindow::saveSale(bool receipt)
 
 std::optional<DailyTotals::Kind> SalesWindow::recordWithDialog(int index, bool receipt)
 {
-    SaleTab* s = sale(index);
-    const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(s->gentop, 0), this);
-    if (!kind)
+    const auto recorded = SaleRecorder::recordWithDialog(*sale(index), recordInputs(), receipt, this);
+    if (!recorded)
         return std::nullopt;
-    Checkout::Request request = checkoutRequest(*s);
-    request.dailyTotal = kind;
-    request.invoice = &m_invoice;
-    if (receipt && isOn(m_settings.yazdirma))
-        request.receipt = receiptJob(*s);
-    if (receipt)
-        request.posFile = Checkout::PosFileJob{DailyTotals::choiceText(*kind), m_params.kredino};
-    const Checkout::Result result = Checkout(m_folder, m_registerName).record(request);
-    if (!reportCheckout(result))
-        return std::nullopt;
-    clearAfterSave(index, result);
-    return kind;
+    clearAfterSave(index, recorded->result);
+    return recorded->kind;
 }
 
 void SalesWindow::clearAfterSave(int index, const Checkout::Result& result)
 {
+    m_header->receiptNumberBox()->setText(result.nextReceiptNumber);
     m_receiptMode = false;
     SaleTab* s = sale(index);
     s->clear(m_settings.carikod, m_settings.cari);
@@ -686,23 +656,15 @@ void SalesWindow::recordRegisterSale(const RegisterRecord& record)
     SaleTab* s = sale(index);
     if (!s || s->isEmpty())
         return;
-    // The register took the payment: its shares, and no day's total of the dialog.
-    Checkout::Request request = checkoutRequest(*s);
-    request.sale.nkit = record.cash;
-    request.sale.krd = record.card;
-    request.asReturn = record.asReturn;
-    if (!record.asReturn) {
-        request.invoice = &m_invoice;
-        if (m_receiptMode)
-            request.posFile = Checkout::PosFileJob{record.paymentKind, m_params.kredino};
-    }
-    const Checkout::Result result = Checkout(m_folder, m_registerName).record(request);
-    if (!reportCheckout(result))
+    const auto result = SaleRecorder::recordRegisterSale(*s, recordInputs(), record, m_receiptMode);
+    if (!result)
         return;
-    if (record.asReturn)
-        s->clear(m_settings.carikod, m_settings.cari);
-    else
-        clearAfterSave(index, result);
+    if (!record.asReturn) {
+        clearAfterSave(index, *result);
+        return;
+    }
+    m_header->receiptNumberBox()->setText(result->nextReceiptNumber);
+    s->clear(m_settings.carikod, m_settings.cari);
 }
 
 void SalesWindow::payWithoutRegister()
@@ -738,23 +700,16 @@ void SalesWindow::saveReturn()
         m_register->openReturn(registerSale(*s));
         return;
     }
-    const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(s->gentop, 0), this);
-    if (kind == DailyTotals::Kind::Iade) {
-        Checkout::Request request = checkoutRequest(*s);
-        request.asReturn = true;
-        request.dailyTotal = kind;
-        if (reportCheckout(Checkout(m_folder, m_registerName).record(request)))
-            s->clear(m_settings.carikod, m_settings.cari);
+    if (const auto result = SaleRecorder::recordReturn(*s, recordInputs(), this)) {
+        m_header->receiptNumberBox()->setText(result->nextReceiptNumber);
+        s->clear(m_settings.carikod, m_settings.cari);
     }
     focusBarcode();
 }
 
 void SalesWindow::printReceiptNow()
 {
-    const QString warning = Checkout::printReceipt(receiptJob(*m_sales[0]));
-    if (!warning.isEmpty())
-        mesajgoster(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    SaleRecorder::printReceipt(*m_sales[0], recordInputs());
     focusBarcode();
 }
 

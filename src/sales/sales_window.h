@@ -7,6 +7,7 @@
 #include "records/record_type_dialog.h"
 #include "sales/key_routing.h"
 #include "sales/sale_model.h"
+#include "sales/sale_recorder.h"
 #include "sales/sale_tab_widget.h"
 
 #include <QColor>
@@ -116,10 +117,7 @@ private:
     void openRegisterSettings();
     // F12: the return, then the checkout.
     void saveReturn();
-    Checkout::Request checkoutRequest(const SaleTab& sale) const;
-    Checkout::ReceiptJob receiptJob(const SaleTab& sale) const;
-    // Shows the checkout's messages; true when the sale was recorded.
-    bool reportCheckout(const Checkout::Result& result);
+    SaleRecorder::Inputs recordInputs();
     // Ctrl+T: the current sale on the receipt printer, whatever the setting.
     void printReceiptNow();
     void showExchangeStatus(const QString& text);
