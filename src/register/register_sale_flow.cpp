@@ -263,6 +263,9 @@ void RegisterSaleFlow::showPendingReceipt()
 
 void RegisterSaleFlow::showPanel()
 {
+    // What the register reported belongs to the last receipt; this one starts empty.
+    m_view.receiptTotal.clear();
+    m_view.paid.clear();
     m_view.log.clear();
     m_ready = false;
     m_view.logVisible = false;

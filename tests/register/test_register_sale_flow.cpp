@@ -242,6 +242,11 @@ private slots:
         QCOMPARE(paid.record->cash, QStringLiteral("20,00"));
         QCOMPARE(paid.record->card, QStringLiteral("35,00"));
         QCOMPARE(paid.record->paymentKind, QStringLiteral("nakit"));
+
+        // The next sale's panel does not show what the register said of this receipt.
+        flow.openSale(sale());
+        QCOMPARE(flow.view().receiptTotal, QString());
+        QCOMPARE(flow.view().paid, QString());
     }
 
     void zeroAmountSendsNothing()
