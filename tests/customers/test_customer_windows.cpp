@@ -10,6 +10,7 @@
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/till_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,20 +67,13 @@ QString cellOf(QWidget* window, int row, int col)
 
 } // namespace
 
-class TestCustomerWindows : public QObject {
+class TestCustomerWindows : public QObject, private TillFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_shared;
-    QPointer<SalesWindow> m_window;
     QStringList m_asked;
     QList<bool> m_answers;
 
-    ProgramFolder folder() const { return ProgramFolder(m_dir->path()); }
-    void key(Qt::Key k)
-    {
-        QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window.data(), k);
-    }
     QStringList titlesInStore(const QString& like)
     {
         LocalDb db(folder().cariDbs());
@@ -120,32 +114,21 @@ private slots:
     {
         m_asked.clear();
         m_answers.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
         m_shared = std::make_unique<QTemporaryDir>();
-        SetupOptions options;
-        options.overwrite = true;
+        SetupOptions options = defaultOptions();
         options.today = QDate(2026, 12, 11);
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
-        QVERIFY(SettingsStore(folder()).setParam(QStringLiteral("tkmgen"), m_shared->path()));
-        {
-            LocalDb db(folder().cariDbs());
+        QVERIFY(openTill(options, [this](const ProgramFolder& f) {
+            SettingsStore(f).setParam(QStringLiteral("tkmgen"), m_shared->path());
+            LocalDb db(f.cariDbs());
             for (const char* title : {"ÇİÇEK Pazarı", "Çiçekçi Ayşe", "IĞDIR Nakliyat", "İĞNE Tuhafiye"})
                 db.run(QStringLiteral("insert into cari (kod, unvan, efat) values ('', ?, '')"),
                        {QString::fromUtf8(title)});
-        }
-        m_window = new SalesWindow(folder());
-        m_window->resize(1280, 800);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        }));
     }
 
     void cleanup()
     {
-        if (m_window) {
-            m_window->sale(0)->clear(QString(), QString());
-            m_window->close();
-        }
+        closeTill();
     }
 
     void searchFoldsTurkishLetters_data()
