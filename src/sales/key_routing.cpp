@@ -59,6 +59,7 @@ std::optional<SalesCommand> routeKey(int key, Qt::KeyboardModifiers modifiers, c
     case Qt::Key_1: return SalesCommand::CopyPosFile;
     case Qt::Key_Y: return SalesCommand::Administrator;
     case Qt::Key_X: return SalesCommand::ConnectRegister;
+    case Qt::Key_P: return SalesCommand::StaffSelection;
     default: return std::nullopt;
     }
 }

@@ -54,7 +54,7 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
 // Button captions of a sale tab with their commands, in the order shown.
 struct ButtonSpec {
     const char* caption;
-    std::optional<SalesCommand> command;
+    SalesCommand command;
     const char* name;
 };
 const ButtonSpec kButtons[] = {
@@ -71,7 +71,7 @@ const ButtonSpec kButtons[] = {
     {"İade Faturası Kaydet [F12]", SalesCommand::ReturnSave, "iadekaydet"},
     {"Kasa Defteri [Ctrl+K]", SalesCommand::CashBook, "kasadefter"},
     {"  Yönetici    [Shift+Y]", SalesCommand::Administrator, "yonetici"},
-    {"Personel  [F7]", std::nullopt, "personel"},
+    {"Personel  [Ctrl+P]", SalesCommand::StaffSelection, "personel"},
 };
 
 } // namespace
@@ -280,12 +280,8 @@ QWidget* SaleTabWidget::buildButtons()
         b->setObjectName(QString::fromLatin1(entry.name) + QString::number(index + 1));
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumHeight(34);
-        if (entry.command) {
-            const SalesCommand command = *entry.command;
-            connect(b, &QPushButton::clicked, this, [this, command] { emit commandClicked(command); });
-        } else {
-            b->setEnabled(index == 1); // the staff button of the first sale stays disabled
-        }
+        const SalesCommand command = entry.command;
+        connect(b, &QPushButton::clicked, this, [this, command] { emit commandClicked(command); });
         if (entry.command == SalesCommand::ReceiptSave)
             b->setStyleSheet(QStringLiteral("QPushButton{font-weight:bold; background:#2e7d32; color:white;}"
                                             "QPushButton:hover{background:#388e3c;}"));

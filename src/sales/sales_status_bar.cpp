@@ -47,6 +47,12 @@ QString SalesStatusBar::cashierName() const
     return m_panels[3]->text();
 }
 
+void SalesStatusBar::setCashier(const QString& code, const QString& name)
+{
+    m_panels[3]->setProperty("kod", code);
+    m_panels[3]->setText(name);
+}
+
 void SalesStatusBar::setExchangeStatus(const QString& text)
 {
     m_exchange->setText(text);

@@ -17,6 +17,8 @@ public:
     // The cashier chosen for the receipts: code and name.
     QString cashierCode() const;
     QString cashierName() const;
+    // Set by the staff window; stays until another cashier is chosen.
+    void setCashier(const QString& code, const QString& name);
     void setExchangeStatus(const QString& text);
 
 private:

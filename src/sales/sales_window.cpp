@@ -5,6 +5,7 @@
 #include "config/settings_events.h"
 #include "config/settings_login_dialog.h"
 #include "customers/customer_list_window.h"
+#include "customers/staff_window.h"
 #include "customers/stock_search_index.h"
 #include "customers/stock_search_window.h"
 #include "invoice/invoice_printing.h"
@@ -21,6 +22,7 @@
 #include "sales/sales_status_bar.h"
 #include "sales/sound_player.h"
 #include "shell/clock.h"
+#include "shell/host_connection.h"
 #include "shell/line_edit_helpers.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
@@ -371,6 +373,7 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::CustomerWindow: openCustomerWindow(); break;
     case SalesCommand::StockSearch: openStockSearch(); break;
     case SalesCommand::ConnectRegister: m_register->connectRegister(); break;
+    case SalesCommand::StaffSelection: chooseCashier(); break;
     case SalesCommand::CancelRegisterReceipt:
     case SalesCommand::PayCash:
     case SalesCommand::PosSale:
@@ -588,6 +591,14 @@ void SalesWindow::openStockSearch()
                             [this](const QString& code) { enterStockCode(code); }, this);
     stock.exec();
     setSearchWindowOpen(false);
+    focusBarcode();
+}
+
+void SalesWindow::chooseCashier()
+{
+    StaffWindow staff(programHost(), m_settings.per == QLatin1String("1"), this);
+    if (staff.exec() == QDialog::Accepted && staff.chosen())
+        m_statusBar->setCashier(staff.chosen()->code, staff.chosen()->name);
     focusBarcode();
 }
 

@@ -97,6 +97,8 @@ private:
     void openDailyTotals();
     void openCustomerWindow();
     void openStockSearch();
+    // Ctrl+P and "Personel": the staff window; the choice goes to the status bar.
+    void chooseCashier();
     void loadParams();
     void restoreColumnWidths();
     void storeColumnWidths();

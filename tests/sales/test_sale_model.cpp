@@ -313,6 +313,10 @@ private slots:
         row("Up", Qt::Key_Up, Qt::ShiftModifier, false, 0, false, int(SalesCommand::SelectUp));
         row("Ctrl+K", Qt::Key_K, Qt::ControlModifier, false, 0, false, int(SalesCommand::CashBook));
         row("Ctrl+T", Qt::Key_T, Qt::ControlModifier, false, 0, false, int(SalesCommand::ForcedReceipt));
+        row("Ctrl+P staff", Qt::Key_P, Qt::ControlModifier, false, 0, false, int(SalesCommand::StaffSelection));
+        row("Ctrl+P on tab 3", Qt::Key_P, Qt::ControlModifier, false, 2, false, int(SalesCommand::StaffSelection));
+        row("Shift+P types", Qt::Key_P, Qt::ShiftModifier, false, 0, false, -1);
+        row("pay: Ctrl+P nothing", Qt::Key_P, Qt::ControlModifier, true, 0, false, -1);
         row("Ctrl+X", Qt::Key_X, Qt::ControlModifier, false, 0, false, int(SalesCommand::ConnectRegister));
         row("pay: Esc cancels", Qt::Key_Escape, none, true, 0, false, int(SalesCommand::CancelRegisterReceipt));
         row("pay: F2 cash", Qt::Key_F2, none, true, 0, false, int(SalesCommand::PayCash));
