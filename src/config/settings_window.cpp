@@ -244,6 +244,33 @@ void SettingsWindow::loadStores()
     m_ui->efatno->setText(nineDigits(p.efatno));
     m_ui->eartur->setText(p.eartur);
     m_ui->earno->setText(nineDigits(p.earno));
+    showScaleSettings();
+}
+
+void SettingsWindow::showScaleSettings()
+{
+    m_scale = ScaleSettings::read(m_folder.paramTkm());
+    m_ui->aktif->setChecked(m_scale.active);
+    m_ui->onekler->setText(m_scale.prefixes.join(u';'));
+    m_ui->kodboy->setValue(m_scale.codeDigits);
+    m_ui->degerboy->setValue(m_scale.valueDigits);
+    m_ui->deger->setCurrentIndex(m_scale.priceLabel ? 1 : 0);
+}
+
+bool SettingsWindow::saveScaleSettings()
+{
+    ScaleSettings s;
+    s.active = m_ui->aktif->isChecked();
+    s.prefixes = m_ui->onekler->text().split(u';', Qt::SkipEmptyParts);
+    for (QString& prefix : s.prefixes)
+        prefix = prefix.trimmed();
+    s.codeDigits = m_ui->kodboy->value();
+    s.valueDigits = m_ui->degerboy->value();
+    s.priceLabel = m_ui->deger->currentIndex() == 1;
+    if (!ScaleSettings::writeChanges(m_scale, s, m_folder.paramTkm()))
+        return false;
+    m_scale = s;
+    return true;
 }
 
 void SettingsWindow::requestHostLists()
@@ -413,6 +440,8 @@ QStringList SettingsWindow::save()
     p.earno = m_ui->earno->text();
     if (!m_store.write(p))
         failed.append(QStringLiteral("param.tkm"));
+    if (!saveScaleSettings())
+        failed.append(QStringLiteral("param.tkm terazi"));
 
     SettingsEvents::instance()->notifySaved();
     return failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/program_folder.h"
+#include "config/scale_settings.h"
 #include "config/settings_store.h"
 
 #include <QDialog>
@@ -38,6 +39,9 @@ private:
     void fillFontLists();
     void fillPrinterList();
     void loadStores();
+    // Section terazi of param.tkm: shown as read; on save only changed keys are written.
+    void showScaleSettings();
+    bool saveScaleSettings();
     void requestHostLists();
     void showHostLists(const HostReadResult& result);
     void showSample(int style);
@@ -56,5 +60,6 @@ private:
     WorkstationSettings m_workstation;
     ReceiptLayoutSettings m_receipt;
     ParamSettings m_params;
+    ScaleSettings m_scale;
     std::array<QString, 6> m_hostCodes; // code lists of the six host lists
 };

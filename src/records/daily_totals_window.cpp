@@ -1,6 +1,7 @@
 #include "records/daily_totals_window.h"
 
 #include "records/daily_totals.h"
+#include "records/day_summary_page.h"
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
@@ -10,6 +11,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
@@ -55,12 +57,24 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     passwordRow->addWidget(save);
     form->addRow(QStringLiteral("Şifre:"), passwordRow);
 
+    auto* totalsPage = new QWidget(this);
+    auto* totalsLayout = new QVBoxLayout(totalsPage);
+    totalsLayout->setContentsMargins(20, 20, 20, 20);
+    totalsLayout->addLayout(form);
+    totalsLayout->addStretch();
+    m_summary = new DaySummaryPage(m_folder, this);
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("sayfalar"));
+    pages->addTab(totalsPage, QStringLiteral("Günlük Tutar"));
+    pages->addTab(m_summary, QStringLiteral("Gün Özeti"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addLayout(form);
+    layout->addWidget(pages);
 
     m_date->setDate(Clock::today());
     connect(m_date, &QDateEdit::dateChanged, this, &DailyTotalsWindow::rakamoku);
+    // Both pages show the same day, whichever picker chose it.
+    connect(m_date, &QDateEdit::dateChanged, m_summary->datePicker(), &QDateEdit::setDate);
+    connect(m_summary->datePicker(), &QDateEdit::dateChanged, m_date, &QDateEdit::setDate);
     rakamoku();
 }
 

@@ -4,17 +4,20 @@
 
 #include <QDialog>
 
+class DaySummaryPage;
 class QDateEdit;
 class QLineEdit;
 
 // "Günlük Tutar": the cash, card and return totals of a picked day, and
-// the place where the administrator password is changed.
+// the place where the administrator password is changed; a second page
+// shows the day at a glance.
 class DailyTotalsWindow : public QDialog {
     Q_OBJECT
 public:
     explicit DailyTotalsWindow(ProgramFolder folder, QWidget* parent = nullptr);
 
     QDateEdit* datePicker() const { return m_date; }
+    DaySummaryPage* summaryPage() const { return m_summary; }
 
 private:
     void rakamoku();
@@ -24,4 +27,5 @@ private:
     QDateEdit* m_date;
     QLineEdit* m_fields[3];
     QLineEdit* m_password;
+    DaySummaryPage* m_summary;
 };

@@ -2,10 +2,88 @@
 
 #include "config/localdb.h"
 #include "sales/sale_model.h"
+#include "sales/scale_barcode.h"
+#include "shell/numbers.h"
+
+#include <cmath>
+
+namespace {
+
+// The quantity text of a label's value: kilograms to the gram, or for a
+// price label the fewest decimals (three to six) whose amount at `unitPrice`
+// is the label's price to the kuruş. Empty when no quantity above 0 fits.
+QString labelQuantity(const ScaleBarcode& label, double unitPrice)
+{
+    if (!label.isPriceLabel())
+        return Num::fixed(static_cast<double>(label.value()) / 1000.0, 1, 3);
+    if (!(unitPrice > 0))
+        return {};
+    const double price = static_cast<double>(label.value()) / 100.0;
+    for (int decimals = 3; decimals <= 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double quantity = std::round(price / unitPrice * scale) / scale;
+        if (quantity > 0 && (Num::money(quantity * unitPrice) == Num::money(price) || decimals == 6))
+            return Num::fixed(quantity, 1, decimals);
+    }
+    return {};
+}
+
+} // namespace
 
 EntryOutcome ProductLookup::enterBarcode(SaleTab& sale, const QString& barcode) const
 {
-    return enter(sale, QStringLiteral("barkod"), barcode);
+    const EntryOutcome asItStands = enter(sale, QStringLiteral("barkod"), barcode);
+    if (asItStands.kind != EntryOutcome::NotFound || asItStands.found || !m_scale.active)
+        return asItStands;
+    return enterScaleLabel(sale, barcode);
+}
+
+EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcode) const
+{
+    const std::optional<ScaleBarcode> label = ScaleBarcode::parse(barcode, m_scale);
+    if (!label)
+        return EntryOutcome{};
+    if (label->value() == 0) {
+        EntryOutcome refused;
+        refused.refused = true;
+        return refused;
+    }
+    EntryOutcome out;
+    try {
+        LocalDb db(m_path);
+        DbRows rows = db.run(QStringLiteral("select * from kasa where barkod=?"), {label->productCode()});
+        if (rows.eof())
+            rows = db.run(QStringLiteral("select * from kasa where stkod=?"), {label->productCode()});
+        if (rows.eof())
+            return out;
+        out.found = true;
+        try {
+            out.row = sale.appendFromProduct(rows, m_fytno);
+        } catch (const DbError&) {
+            return EntryOutcome{};
+        }
+        db.close();
+        const QString quantity = labelQuantity(*label, Num::parseOr(sale.cell(out.row, ColBirimFiyat), 0));
+        if (quantity.isEmpty()) {
+            // A price label on a product without a price: nothing can be sold.
+            const int selected = sale.selected();
+            sale.setSelected(out.row);
+            sale.removeSelected();
+            sale.setSelected(selected);
+            EntryOutcome refused;
+            refused.refused = true;
+            return refused;
+        }
+        sale.setWeighedQuantity(out.row, quantity);
+        sale.renumber();
+        sale.setSelected(out.row);
+        sale.computeTotals();
+        out.kind = EntryOutcome::Added;
+    } catch (const DbError& e) {
+        out.kind = EntryOutcome::Failed;
+        out.storeUnreachable = e.code() == DbError::kGeneralFailure;
+    }
+    return out;
 }
 
 EntryOutcome ProductLookup::enterStockCode(SaleTab& sale, const QString& stockCode) const

@@ -124,7 +124,7 @@ void SaleTab::setCell(int row, int col, const QString& text)
 int SaleTab::findStockCode(const QString& stkod) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (m_lines.at(i)[ColStokKodu] == stkod)
+        if (!m_lines.at(i).weighed && m_lines.at(i)[ColStokKodu] == stkod)
             return static_cast<int>(i + 1);
     return 0;
 }
@@ -177,6 +177,16 @@ void SaleTab::recomputeLine(int row)
     const auto discountTotal = num(m_lines.at(row)[ColIndTop]);
     if (amount && discountTotal)
         setCell(row, ColToplamTutar, Num::amount(*amount - *discountTotal));
+}
+
+void SaleTab::setWeighedQuantity(int row, const QString& quantity)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    m_lines[row].weighed = true;
+    setCell(row, ColMiktar, quantity);
+    recomputeLine(row);
+    computeTotals();
 }
 
 void SaleTab::raiseQuantity(int position)

@@ -18,6 +18,7 @@ enum SaleCol {
 // One row of a sale list: the item text and 13 sub-items, all text as shown.
 struct SaleLine {
     std::array<QString, SaleColumnCount> cells;
+    bool weighed = false; // from a scale label: its quantity is the label's, never raised by a scan
     QString& operator[](int col) { return cells[static_cast<size_t>(col)]; }
     const QString& operator[](int col) const { return cells[static_cast<size_t>(col)]; }
 };
@@ -73,7 +74,7 @@ public:
     void setSelected(int row);
 
     // 1-based position of the first row whose stock code equals `stkod`
-    // exactly, or 0.
+    // exactly, weighed rows left out, or 0.
     int findStockCode(const QString& stkod) const;
 
     // Appends a line built from a product row at price level `fytno` and
@@ -81,6 +82,8 @@ public:
     // that is not a number) throws DbError and adds nothing.
     int appendFromProduct(const DbRows& product, const QString& fytno);
 
+    // Row `row` (0-based) becomes a weighed line of `quantity`; recomputes.
+    void setWeighedQuantity(int row, const QString& quantity);
     // Row p (1-based) up by one; recomputes the line and totals.
     void raiseQuantity(int position);
     // The quantity text as typed on the selected row; recomputes.

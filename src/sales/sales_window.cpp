@@ -234,6 +234,7 @@ void SalesWindow::loadParams()
     ParamSettings p;
     m_store.read(p);
     m_params = p;
+    m_scale = ScaleSettings::read(m_folder.paramTkm());
     m_registerName = p.kasa;
     m_header->setRegisterName(m_registerName);
     m_exchange->setFolders(m_registerName, p.tkmgen, p.tkmposfis);
@@ -393,7 +394,7 @@ void SalesWindow::enterBarcode()
     if (!s)
         return;
     s->resetCash();
-    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_params.fytno).enterBarcode(*s, barcodeBox()->text());
+    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_params.fytno, m_scale).enterBarcode(*s, barcodeBox()->text());
     // A store that cannot be read is said once, not left to look like unknown barcodes.
     if (outcome.kind == EntryOutcome::Failed && !m_productStoreFailureTold) {
         m_productStoreFailureTold = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/program_folder.h"
+#include "config/scale_settings.h"
 #include "config/settings_store.h"
 #include "records/checkout.h"
 #include "records/numbering.h"
@@ -128,6 +129,7 @@ private:
     SettingsStore m_store;
     WorkstationSettings m_settings;
     ParamSettings m_params;
+    ScaleSettings m_scale;
     ReceiptLayoutSettings m_receipt;
     Numbering::InvoiceCounters m_invoice;
     QString m_registerName;

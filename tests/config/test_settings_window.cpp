@@ -168,6 +168,10 @@ private slots:
         same("e-archive series", "eartur", QStringLiteral("EAB2026"), "param.tkm", "sablon", "eartur");
         row("e-archive number opens with nine digits", QStringLiteral("earno"), QStringLiteral("45"), "param.tkm",
             "sablon", "earno", QStringLiteral("45"), QStringLiteral("000000045"));
+        same("scale labels on", "aktif", QStringLiteral("1"), "param.tkm", "terazi", "aktif");
+        same("scale label prefixes", "onekler", QStringLiteral("20;21"), "param.tkm", "terazi", "onekler");
+        row("scale label value", QStringLiteral("deger"), QStringLiteral("Fiyat (kuruş)"), "param.tkm", "terazi",
+            "deger", QStringLiteral("fiyat"), QStringLiteral("Fiyat (kuruş)"));
     }
     void savesEveryFieldAndShowsItAgain()
     {
@@ -278,6 +282,28 @@ private slots:
         QCOMPARE(window.save(), QStringList());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("kredino=\r\n"));
+    }
+
+    // A folder laid out before the scale labels: a save that did not touch
+    // them adds no terazi section.
+    void untouchedScaleSettingsAreNotWritten()
+    {
+        QFile f(folder().paramTkm());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        const qsizetype section = text.indexOf("[terazi]");
+        QVERIFY(section >= 0);
+        text.truncate(section);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        SettingsWindow window(folder(), nullptr);
+        QVERIFY(!window.findChild<QCheckBox*>(QStringLiteral("aktif"))->isChecked());
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("onekler"))->text(), QStringLiteral("27;28;29"));
+        QCOMPARE(window.save(), QStringList());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("terazi"));
     }
 
     void returnBoxIsWrittenAtOnce()

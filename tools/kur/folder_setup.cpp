@@ -6,6 +6,7 @@
 #include "register_setup.h"
 
 #include "config/program_folder.h"
+#include "config/scale_settings.h"
 #include "config/setting_text.h"
 #include "sales/sale_model.h"
 #include "shell/clock.h"
@@ -339,6 +340,7 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
     });
     const bool othersOk = writeKeys(folder.iadeParamTkm(), {{"iade", "on", QStringLiteral("1")}})
         && writeKeys(folder.sifreTkm(), {{"sifre", "sifre", QString()}})
+        && ScaleSettings::writeDefaults(folder.paramTkm())
         && RegisterSetup::write(folder.dir(), options.registerOn);
     if (!paramOk || !othersOk)
         return QStringLiteral("Parametre dosyaları yazılamadı: ") + dir;

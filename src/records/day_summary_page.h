@@ -1,0 +1,37 @@
+#pragma once
+
+#include "config/program_folder.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <memory>
+
+class QDateEdit;
+struct DaySummary;
+
+namespace Ui {
+class DaySummaryPage;
+}
+
+// "Gün Özeti": the picked day's receipts, invoices, returns, sales by VAT
+// rate and payment kind against the day's totals file, the ten best
+// products and the takings of the last 14 days. It only reads.
+class DaySummaryPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DaySummaryPage(ProgramFolder folder, QWidget* parent = nullptr);
+    ~DaySummaryPage() override;
+
+    QDateEdit* datePicker() const;
+
+private:
+    void showDay();
+    void showRates(const DaySummary& summary);
+    void showPayments(const DaySummary& summary);
+    void showProducts(const DaySummary& summary);
+    void showChart(const QDate& last);
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Ui::DaySummaryPage> m_ui;
+};

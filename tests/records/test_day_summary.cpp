@@ -1,0 +1,184 @@
+#include "records/daily_totals.h"
+#include "records/day_summary.h"
+#include "records/movement_file.h"
+#include "shell/numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDate kDay(2026, 12, 11);
+
+SaleLine line(const char* stockCode, const char* name, const char* rate, const char* price, const char* quantity,
+              const char* total)
+{
+    SaleLine l;
+    l[ColStokKodu] = QString::fromLatin1(stockCode);
+    l[ColBarkod] = QStringLiteral("869") + QString::fromLatin1(stockCode);
+    l[ColCinsi] = QString::fromUtf8(name);
+    l[ColDep] = QStringLiteral("1");
+    l[ColKdv] = QString::fromLatin1(rate);
+    l[ColBirimFiyat] = QString::fromLatin1(price);
+    l[ColMiktar] = QString::fromLatin1(quantity);
+    l[ColIndTop] = QStringLiteral("0,00");
+    l[ColToplamTutar] = QString::fromLatin1(total);
+    return l;
+}
+
+MovementFile::Sale sale(const char* fisno, QList<SaleLine> lines, const char* gentop, const char* nkit,
+                        const char* krd, const SaleCustomer& customer = {})
+{
+    MovementFile::Sale s;
+    s.fisno = QString::fromLatin1(fisno);
+    s.when = QDateTime(kDay, QTime(10, 0));
+    s.customer = customer;
+    s.ftno = QStringLiteral("A000000001");
+    s.lines = std::move(lines);
+    s.gentop = QString::fromLatin1(gentop);
+    s.nkit = QString::fromLatin1(nkit);
+    s.krd = QString::fromLatin1(krd);
+    return s;
+}
+
+} // namespace
+
+// The day at a glance over a fixture day written by the till's own block
+// writer: three registers, an invoice, a return, broken blocks and a file
+// that is no movement file at all. The figures are worked out by hand.
+class TestDaySummary : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString haraket() const { return m_dir.filePath(QStringLiteral("haraket")); }
+
+    void write(const QString& registerName, const QByteArray& bytes)
+    {
+        QFile f(QDir(haraket()).filePath(MovementFile::fileName(kDay, registerName)));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(haraket()));
+        using MovementFile::saleBlock;
+        // Register 001: a cash receipt, a block cut off after its first line, a weighed line paid by card.
+        write(QStringLiteral("001"), saleBlock(sale("0001", {line("EKM001", "Ekmek", "1", "10,00", "2", "20,00"),
+                                                             line("SU0001", "Su 1,5 L", "20", "12,00", "1", "12,00")},
+                                                    "32,00", "32,00", "0,00")));
+        const QByteArray cut = saleBlock(sale("0002", {line("EKM001", "Ekmek", "1", "10,00", "5", "50,00")}, "50,00",
+                                              "50,00", "0,00"));
+        write(QStringLiteral("001"), cut.left(cut.indexOf("03-TOP-")));
+        write(QStringLiteral("001"), saleBlock(sale("0003", {line("KYM001", "Dana Kıyma", "1", "450,00", "0,750",
+                                                                  "337,50")},
+                                                    "337,50", "0,00", "337,50")));
+        // Register 002: an invoice to a customer, part cash, part card.
+        SaleCustomer firm;
+        firm.ckod = QStringLiteral("120.01.005");
+        firm.unvn = QStringLiteral("Yılmaz Gıda Ltd.");
+        write(QStringLiteral("002"), saleBlock(sale("0001", {line("CAY001", "Çay Siyah 1 kg", "10", "219,00", "2",
+                                                                  "438,00"),
+                                                             line("EKM001", "Ekmek", "1", "10,00", "1", "10,00")},
+                                                    "448,00", "100,00", "348,00", firm)));
+        // Register 003: a return, a cash receipt, and a block whose quantity is not a number.
+        write(QStringLiteral("003"), MovementFile::returnBlock(sale("0007", {line("SU0001", "Su 1,5 L", "20", "12,00",
+                                                                                  "1", "12,00")},
+                                                                    "12,00", "0,00", "0,00")));
+        write(QStringLiteral("003"), saleBlock(sale("0008", {line("SU0001", "Su 1,5 L", "20", "12,00", "3", "36,00")},
+                                                    "36,00", "0,00", "0,00")));
+        write(QStringLiteral("003"), saleBlock(sale("0009", {line("SU0001", "Su 1,5 L", "20", "12,00", "bir", "12,00")},
+                                                    "12,00", "12,00", "0,00")));
+        // Not a movement file at all.
+        write(QStringLiteral("004"), QByteArray("\x01\x02 yedek\r\nkopya", 15));
+
+        const QString totals = DailyTotals::path(haraket(), kDay);
+        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Nakit, 150));
+        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Kredi, 685.5));
+        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Iade, 12));
+    }
+
+    void fixtureDay()
+    {
+        const DaySummary s = DaySummary::read(haraket(), kDay);
+        QCOMPARE(s.registers, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003"),
+                                           QStringLiteral("004")}));
+        QCOMPARE(s.receipts, 3);
+        QCOMPARE(s.invoices, 1);
+        QCOMPARE(s.returnBlocks, 1);
+        QCOMPARE(s.unreadable, (QStringList{QStringLiteral("HR111226.001: 2. kayıt"),
+                                            QStringLiteral("HR111226.003: 3. kayıt"),
+                                            QStringLiteral("HR111226.004: dosya kayıt düzeninde değil")}));
+
+        // 32 + (337,50 - 337,50) + 100 + 36 in cash, 337,50 + 348 by card, the return's 12.
+        QCOMPARE(Num::money(s.fromBlocks.cash), QStringLiteral("168,00"));
+        QCOMPARE(Num::money(s.fromBlocks.card), QStringLiteral("685,50"));
+        QCOMPARE(Num::money(s.fromBlocks.returns), QStringLiteral("12,00"));
+        QVERIFY(s.fromTotalsFile);
+        QCOMPARE(Num::money(s.fromTotalsFile->cash), QStringLiteral("150,00"));
+        QCOMPARE(Num::money(s.fromTotalsFile->card), QStringLiteral("685,50"));
+        QCOMPARE(Num::money(s.fromTotalsFile->returns), QStringLiteral("12,00"));
+
+        // 1 %: 20 + 337,50 + 10 = 367,50 gross; 10 %: 438; 20 %: 12 + 36 = 48 (the return not counted).
+        QCOMPARE(s.byRate.size(), 3);
+        const QStringList expected[] = {
+            {QStringLiteral("1"), QStringLiteral("363,86"), QStringLiteral("3,64"), QStringLiteral("367,50")},
+            {QStringLiteral("10"), QStringLiteral("398,18"), QStringLiteral("39,82"), QStringLiteral("438,00")},
+            {QStringLiteral("20"), QStringLiteral("40,00"), QStringLiteral("8,00"), QStringLiteral("48,00")},
+        };
+        for (int i = 0; i < 3; ++i) {
+            const DaySummary::RateSales& r = s.byRate.at(i);
+            QCOMPARE((QStringList{QString::number(r.rate), Num::money(r.net), Num::money(r.vat), Num::money(r.gross)}),
+                     expected[i]);
+        }
+
+        QCOMPARE(s.topProducts.size(), 4);
+        QStringList top;
+        for (const DaySummary::ProductSales& p : s.topProducts)
+            top.append(p.stockCode + u' ' + p.name + u' ' + Num::plain(p.quantity) + u' ' + Num::money(p.amount));
+        QCOMPARE(top, (QStringList{QStringLiteral("CAY001 Çay Siyah 1 kg 2 438,00"),
+                                   QStringLiteral("KYM001 Dana Kıyma 0,75 337,50"),
+                                   QStringLiteral("SU0001 Su 1,5 L 4 48,00"),
+                                   QStringLiteral("EKM001 Ekmek 3 30,00")}));
+
+        QCOMPARE(Num::money(DaySummary::takings(haraket(), kDay)), QStringLiteral("853,50"));
+    }
+
+    void dayWithoutFiles()
+    {
+        const DaySummary s = DaySummary::read(haraket(), kDay.addDays(-1));
+        QVERIFY(s.registers.isEmpty());
+        QCOMPARE(s.receipts + s.invoices + s.returnBlocks, 0);
+        QVERIFY(!s.fromTotalsFile);
+        QVERIFY(s.unreadable.isEmpty());
+        QCOMPARE(DaySummary::takings(haraket(), kDay.addDays(-1)), 0.0);
+        QVERIFY(DaySummary::read(m_dir.filePath(QStringLiteral("yok")), kDay).registers.isEmpty());
+    }
+
+    // More than ten products: the ten best by amount, best first.
+    void tenBestProducts()
+    {
+        QTemporaryDir dir;
+        QList<SaleLine> lines;
+        QByteArray names[12];
+        for (int i = 0; i < 12; ++i) {
+            names[i] = "P" + QByteArray::number(i + 10);
+            const QByteArray amount = Num::money(i + 1).toLatin1();
+            lines.append(line(names[i].constData(), "Ürün", "20", amount.constData(), "1", amount.constData()));
+        }
+        QFile f(QDir(dir.path()).filePath(MovementFile::fileName(kDay, QStringLiteral("01"))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(MovementFile::saleBlock(sale("0001", lines, "78,00", "78,00", "0,00")));
+        f.close();
+        const DaySummary s = DaySummary::read(dir.path(), kDay);
+        QCOMPARE(s.topProducts.size(), 10);
+        QCOMPARE(s.topProducts.first().stockCode, QStringLiteral("P21"));
+        QCOMPARE(s.topProducts.last().stockCode, QStringLiteral("P12"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDaySummary)
+#include "test_day_summary.moc"
