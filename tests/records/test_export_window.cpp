@@ -10,6 +10,7 @@
 #include "shell/message.h"
 #include "support/modal.h"
 #include "support/till_fixture.h"
+#include "support/patient_wait.h"
 
 #include <QApplication>
 #include <QDir>

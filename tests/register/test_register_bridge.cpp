@@ -3,6 +3,7 @@
 #include "register_setup.h"
 #include "shell/inifile.h"
 #include "support/sale_lines.h"
+#include "support/patient_wait.h"
 
 #include <QFile>
 #include <QProcess>

@@ -8,6 +8,7 @@
 #include "shell/inifile.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/patient_wait.h"
 
 #include <QAction>
 #include <QCheckBox>
