@@ -43,7 +43,9 @@ void ExchangeScheduler::update()
     runStoreWork();
     const QString shared = m_sharedDir, name = m_registerName;
     m_runner->run<bool>([shared, name] { return Exchange::updateRequested(shared, name); }, [this](bool requested) {
-        if (requested && !(m_saleOpen && m_saleOpen()))
+        // Fetching touches only files beside the stores, so it goes ahead
+        // during a sale; the swap waits until the sale is empty.
+        if (requested)
             fetchStores();
         else
             sendMovementFiles();

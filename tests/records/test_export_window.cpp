@@ -255,6 +255,10 @@ private slots:
         QMetaObject::invokeMethod(t->m_window, "runExchange");
         QTRY_VERIFY(!t->m_window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("1"));
+        // Fetched beside the store during the sale; the sale still sells at the old price.
+        QVERIFY(QFile::exists(t->folder().urunDbs() + QStringLiteral(".kasapro-new")));
+        t->scan(QStringLiteral("8690000000017"));
+        QCOMPARE(t->m_window->sale(0)->gentop, QStringLiteral("22,00"));
         save(*t, Qt::Key_F2);
         QMetaObject::invokeMethod(t->m_window, "runExchange");
         QTRY_VERIFY(!t->m_window->exchangeBusy());
