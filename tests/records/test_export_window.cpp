@@ -205,6 +205,7 @@ private slots:
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         t->key(Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(readAll(m_export.filePath(QStringLiteral("001"))), expected); // copied beside the window
+        QTRY_VERIFY(!t->m_window->exchangeBusy()); // the copy has reported back
         QFile::remove(m_export.filePath(QStringLiteral("001")));
         t->key(Qt::Key_1, Qt::KeypadModifier);
         QVERIFY(!t->m_window->exchangeBusy()); // no copy was even started
