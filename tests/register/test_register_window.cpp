@@ -62,18 +62,18 @@ private:
     QPointer<SalesWindow> m_window;
     QList<MessageRequest> m_asked;
 
-    std::unique_ptr<QTemporaryDir> makeFolder(const Folder& spec)
+    std::unique_ptr<QTemporaryDir> makeFolder(const Folder& wanted)
     {
         auto dir = std::make_unique<QTemporaryDir>();
         SetupOptions options;
         options.overwrite = true;
         options.today = QDate(2026, 12, 11);
-        options.registerOn = spec.registerOn;
-        if (spec.simulator)
+        options.registerOn = wanted.registerOn;
+        if (wanted.simulator)
             options.programs = {QStringLiteral(KASAKOPRU_BIN)};
         if (!setupProgramFolder(dir->path(), options).isEmpty())
             return nullptr;
-        for (const auto& [key, value] : spec.simulatorKeys)
+        for (const auto& [key, value] : wanted.simulatorKeys)
             Ini::writeKey(QStringLiteral("kasakopru"), QString::fromLatin1(key), QString::fromLatin1(value),
                           dir->filePath(QStringLiteral("kasakopru.ini")));
         LocalDb db(ProgramFolder(dir->path()).urunDbs());
@@ -83,9 +83,9 @@ private:
         return dir;
     }
 
-    void openWindow(const Folder& spec)
+    void openWindow(const Folder& wanted)
     {
-        m_dir = makeFolder(spec);
+        m_dir = makeFolder(wanted);
         QVERIFY(m_dir);
         m_window = new SalesWindow(ProgramFolder(m_dir->path()));
         m_window->resize(1280, 800);
