@@ -109,3 +109,10 @@ QString codeListText(const QStringList& codes)
         out += c + kListSeparator;
     return out;
 }
+
+QString nineDigits(const QString& text)
+{
+    bool ok = false;
+    text.toULongLong(&ok);
+    return ok ? text.rightJustified(9, u'0') : text;
+}

@@ -46,6 +46,9 @@ QString columnWidthsText(const QList<int>& widths);
 QStringList parseCodeList(const QString& text);
 QString codeListText(const QStringList& codes);
 
+// "000000000" of a number text (the invoice counters as shown); other texts stay as they are.
+QString nineDigits(const QString& text);
+
 // Flags are "1" for on; anything else is off.
 inline bool isOn(const QString& flag) { return flag == QLatin1String("1"); }
 inline QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }

@@ -33,14 +33,6 @@ void selectOrAdd(QComboBox* list, const QString& text)
         list->setCurrentText(text);
 }
 
-// "000000000" of a number text; other texts stay as they are.
-QString nineDigits(const QString& text)
-{
-    bool ok = false;
-    text.toULongLong(&ok);
-    return ok ? text.rightJustified(9, u'0') : text;
-}
-
 void showColour(QLineEdit* box, int number)
 {
     const Rgb c = rgbOf(number);

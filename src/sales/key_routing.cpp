@@ -63,3 +63,24 @@ std::optional<SalesCommand> routeKey(int key, Qt::KeyboardModifiers modifiers, c
     default: return std::nullopt;
     }
 }
+
+const QList<SalesButton>& salesButtons()
+{
+    static const QList<SalesButton> buttons{
+        {"Kaydet / Fiş Yazdır [F2]", SalesCommand::ReceiptSave, "kaydet"},
+        {"Miktar Girişi [F3]", SalesCommand::Quantity, "miktar"},
+        {"Satış Faturası Yazdır [F4]", SalesCommand::InvoicePrint, "fatyaz"},
+        {"     Cari Kart       [F5]", SalesCommand::CustomerWindow, "carikart"},
+        {"  Stok Kartı    [F6]", SalesCommand::StockSearch, "stokkart"},
+        {"İade Faturası Yazdır [F7]", SalesCommand::ReturnInvoicePrint, "iadeyaz"},
+        {"        Nakit         [F8]", SalesCommand::CashShare, "nakit"},
+        {"    Kredi Kartı     [F9]", SalesCommand::CardShare, "kredi"},
+        {"Para Girişi  [F10]", SalesCommand::CashHandedOver, "para"},
+        {"Satış Faturası Kaydet [F11]", SalesCommand::InvoiceSave, "fatkaydet"},
+        {"İade Faturası Kaydet [F12]", SalesCommand::ReturnSave, "iadekaydet"},
+        {"Kasa Defteri [Ctrl+K]", SalesCommand::CashBook, "kasadefter"},
+        {"  Yönetici    [Shift+Y]", SalesCommand::Administrator, "yonetici"},
+        {"Personel  [Ctrl+P]", SalesCommand::StaffSelection, "personel"},
+    };
+    return buttons;
+}

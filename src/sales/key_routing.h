@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <Qt>
 
 #include <optional>
@@ -29,3 +30,12 @@ struct KeyContext {
 // Delete count whatever Shift, Ctrl or Alt are held; Ctrl combinations need
 // exactly Ctrl.
 std::optional<SalesCommand> routeKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext& context);
+
+// The command buttons of a sale page, in the order shown: caption, the
+// command it runs and its objectName stem (the page number is added).
+struct SalesButton {
+    const char* caption;
+    SalesCommand command;
+    const char* name;
+};
+const QList<SalesButton>& salesButtons();

@@ -52,27 +52,6 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
 }
 
 // Button captions of a sale tab with their commands, in the order shown.
-struct ButtonSpec {
-    const char* caption;
-    SalesCommand command;
-    const char* name;
-};
-const ButtonSpec kButtons[] = {
-    {"Kaydet / Fiş Yazdır [F2]", SalesCommand::ReceiptSave, "kaydet"},
-    {"Miktar Girişi [F3]", SalesCommand::Quantity, "miktar"},
-    {"Satış Faturası Yazdır [F4]", SalesCommand::InvoicePrint, "fatyaz"},
-    {"     Cari Kart       [F5]", SalesCommand::CustomerWindow, "carikart"},
-    {"  Stok Kartı    [F6]", SalesCommand::StockSearch, "stokkart"},
-    {"İade Faturası Yazdır [F7]", SalesCommand::ReturnInvoicePrint, "iadeyaz"},
-    {"        Nakit         [F8]", SalesCommand::CashShare, "nakit"},
-    {"    Kredi Kartı     [F9]", SalesCommand::CardShare, "kredi"},
-    {"Para Girişi  [F10]", SalesCommand::CashHandedOver, "para"},
-    {"Satış Faturası Kaydet [F11]", SalesCommand::InvoiceSave, "fatkaydet"},
-    {"İade Faturası Kaydet [F12]", SalesCommand::ReturnSave, "iadekaydet"},
-    {"Kasa Defteri [Ctrl+K]", SalesCommand::CashBook, "kasadefter"},
-    {"  Yönetici    [Shift+Y]", SalesCommand::Administrator, "yonetici"},
-    {"Personel  [Ctrl+P]", SalesCommand::StaffSelection, "personel"},
-};
 
 } // namespace
 
@@ -273,7 +252,7 @@ QWidget* SaleTabWidget::buildButtons()
     grid->setContentsMargins(0, 8, 0, 0);
     grid->setSpacing(4);
     int n = 0;
-    for (const ButtonSpec& entry : kButtons) {
+    for (const SalesButton& entry : salesButtons()) {
         if (index == 1 && entry.command == SalesCommand::Administrator)
             continue;
         auto* b = new QPushButton(QString::fromUtf8(entry.caption), box);
