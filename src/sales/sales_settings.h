@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/scale_settings.h"
 #include "config/setting_text.h"
 #include "config/settings_store.h"
 
@@ -15,6 +16,15 @@ struct SalesLook {
     std::optional<int> selection;   // listrenk, second part: listesecimrenk
     bool fullScreen = false;        // tmekran
     std::optional<QString> title;   // baslik1
+};
+
+// The settings the sales window and its parts work by, read when it opens
+// and again after the settings are saved.
+struct SalesSetup {
+    WorkstationSettings settings;
+    ParamSettings params;
+    ScaleSettings scale;
+    ReceiptLayoutSettings receipt;
 };
 
 // A value that is missing or unreadable leaves the designed one.

@@ -1,0 +1,90 @@
+#include "sales/sale_tabs_widget.h"
+
+#include "config/setting_text.h"
+
+#include <QTableView>
+
+namespace {
+
+QColor fromNumber(int n)
+{
+    const Rgb c = rgbOf(n);
+    return QColor(c.red, c.green, c.blue);
+}
+
+} // namespace
+
+SaleTabsWidget::SaleTabsWidget(QWidget* parent)
+    : QTabWidget(parent), m_reduced(new SaleTab(SaleList::L13, this))
+{
+    setObjectName(QStringLiteral("tb1"));
+    m_sales[0] = new SaleTab(SaleList::L1, this);
+    m_sales[1] = new SaleTab(SaleList::L11, this);
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new SaleTabWidget(i, i < 2 ? m_sales[static_cast<size_t>(i)] : m_reduced, this);
+        m_pages[static_cast<size_t>(i)] = page;
+        addTab(page, i == 0 ? QStringLiteral("               SATIŞ1               ") : QString());
+        connect(page, &SaleTabWidget::commandClicked, this, &SaleTabsWidget::commandClicked);
+        connect(page, &SaleTabWidget::customerCleared, this, &SaleTabsWidget::customerCleared);
+        connect(page, &SaleTabWidget::newEdocClicked, this, &SaleTabsWidget::newEdocClicked);
+        connect(page, &SaleTabWidget::rowPressed, this, &SaleTabsWidget::rowPressed);
+    }
+    setTabEnabled(1, false);
+    setTabEnabled(2, false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+SaleTab* SaleTabsWidget::sale(int index) const
+{
+    return index >= 0 && index < 2 ? m_sales[static_cast<size_t>(index)] : nullptr;
+}
+
+void SaleTabsWidget::applyLook(const SalesLook& look)
+{
+    if (look.selection)
+        m_selectionColour = fromNumber(*look.selection);
+    ListLook list;
+    list.font = QFont(look.font.name, look.font.size);
+    list.font.setBold(look.font.bold);
+    if (look.textColor)
+        list.text = fromNumber(*look.textColor);
+    if (look.background)
+        list.background = fromNumber(*look.background);
+    list.selection = m_selectionColour;
+    m_pages[0]->applyLook(list);
+    m_pages[1]->applyLook(list);
+}
+
+void SaleTabsWidget::setShowGrid(bool shown)
+{
+    fields(0).list->setShowGrid(shown);
+    fields(1).list->setShowGrid(shown);
+}
+
+void SaleTabsWidget::restoreColumnWidths(const QString& olcu)
+{
+    const QList<std::optional<int>> widths = parseColumnWidths(olcu);
+    for (SaleTabWidget* page : m_pages)
+        page->setColumnWidthsTwips(widths);
+}
+
+QString SaleTabsWidget::columnWidths() const
+{
+    return columnWidthsText(m_pages[0]->columnWidthsTwips());
+}
+
+SaleTabWidget::EnterResult SaleTabsWidget::handleEnter(const QObject* field)
+{
+    for (SaleTabWidget* page : m_pages) {
+        const SaleTabWidget::EnterResult result = page->handleEnter(field);
+        if (result != SaleTabWidget::EnterResult::None)
+            return result;
+    }
+    return SaleTabWidget::EnterResult::None;
+}
+
+void SaleTabsWidget::editPayment(SaleTabWidget::PaymentField field)
+{
+    if (sale(currentIndex()))
+        m_pages[static_cast<size_t>(currentIndex())]->editPayment(field);
+}

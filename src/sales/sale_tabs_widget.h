@@ -1,0 +1,49 @@
+#pragma once
+
+#include "sales/sale_tab_widget.h"
+#include "sales/sales_settings.h"
+
+#include <QColor>
+#include <QTabWidget>
+
+#include <array>
+
+// The tab strip "tb1" of the sales window: sale 1, sale 2 and the reduced
+// third sale, only the first usable. It owns the sales, gives the lists
+// their look and column widths, and hands Enter and the payment keys to the
+// page they belong to.
+class SaleTabsWidget : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit SaleTabsWidget(QWidget* parent = nullptr);
+
+    // Sale 0 or 1; nullptr for the reduced third and anything else.
+    SaleTab* sale(int index) const;
+    SaleTab* activeSale() const { return sale(currentIndex()); }
+    const SaleTabWidget::Fields& fields(int index) const { return m_pages[static_cast<size_t>(index)]->fields(); }
+
+    // The look of the first two lists; the selection colour also serves the search windows.
+    void applyLook(const SalesLook& look);
+    QColor selectionColour() const { return m_selectionColour; }
+    void setShowGrid(bool shown);
+    // The column widths as stored in `olcu`; unreadable ones stay as they are.
+    void restoreColumnWidths(const QString& olcu);
+    QString columnWidths() const;
+
+    // Enter in a field of any page: what that page made of it.
+    SaleTabWidget::EnterResult handleEnter(const QObject* field);
+    // F8, F9, F10 on the current page, when it holds a sale.
+    void editPayment(SaleTabWidget::PaymentField field);
+
+signals:
+    void commandClicked(SalesCommand command);
+    void customerCleared();
+    void newEdocClicked(bool ticked);
+    void rowPressed();
+
+private:
+    std::array<SaleTab*, 2> m_sales{};
+    SaleTab* m_reduced; // the third sale's list; nothing fills it
+    std::array<SaleTabWidget*, 3> m_pages{};
+    QColor m_selectionColour;
+};
