@@ -9,6 +9,7 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,7 +56,9 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(m_password, 1);
     passwordRow->addWidget(save);
-    form->addRow(QStringLiteral("Şifre:"), passwordRow);
+    auto* passwordCaption = new QLabel(QStringLiteral("Şifre:"), this);
+    passwordCaption->setBuddy(m_password);
+    form->addRow(passwordCaption, passwordRow);
 
     auto* totalsPage = new QWidget(this);
     auto* totalsLayout = new QVBoxLayout(totalsPage);
@@ -71,14 +74,14 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     layout->addWidget(pages);
 
     m_date->setDate(Clock::today());
-    connect(m_date, &QDateEdit::dateChanged, this, &DailyTotalsWindow::rakamoku);
+    connect(m_date, &QDateEdit::dateChanged, this, &DailyTotalsWindow::showTotals);
     // Both pages show the same day, whichever picker chose it.
     connect(m_date, &QDateEdit::dateChanged, m_summary->datePicker(), &QDateEdit::setDate);
     connect(m_summary->datePicker(), &QDateEdit::dateChanged, m_date, &QDateEdit::setDate);
-    rakamoku();
+    showTotals();
 }
 
-void DailyTotalsWindow::rakamoku()
+void DailyTotalsWindow::showTotals()
 {
     const QString path = DailyTotals::path(m_folder.haraketDir(), m_date->date());
     for (int i = 0; i < 3; ++i) {

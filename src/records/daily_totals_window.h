@@ -20,7 +20,8 @@ public:
     DaySummaryPage* summaryPage() const { return m_summary; }
 
 private:
-    void rakamoku();
+    // The picked day's totals from its .ttr file; an unreadable amount shows all as 0.
+    void showTotals();
     void savePassword();
 
     ProgramFolder m_folder;

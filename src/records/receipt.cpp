@@ -162,7 +162,7 @@ QStringList wrapText(const QString& text, double widthMm, const std::function<do
     return lines;
 }
 
-QString tumtextForm(const QStringList& lines)
+QString wrappedLinesText(const QStringList& lines)
 {
     const QString mark = QStringLiteral("<\\?\\>");
     QString out;

@@ -65,7 +65,7 @@ QStringList wrapText(const QString& text, double widthMm, const std::function<do
 
 // The marked-up form of wrapped lines: each line preceded by "<\?\>", then
 // "<\?\>", "<\?\>" and the count framed by "<*say*>".
-QString tumtextForm(const QStringList& lines);
+QString wrappedLinesText(const QStringList& lines);
 
 // What a receipt shows besides the layout.
 struct ReceiptData {

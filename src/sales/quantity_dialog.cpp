@@ -39,6 +39,7 @@ QuantityDialog::QuantityDialog(const QString& quantity, QWidget* parent)
 
     auto* label = new QLabel(QStringLiteral("MİKTAR:"), this);
     label->setFont(hf);
+    label->setBuddy(m_text);
     auto* form = new QFormLayout;
     form->addRow(label, m_text);
 

@@ -133,7 +133,9 @@ QWidget* SaleTabWidget::buildTotalsFrame()
 
     int row = 0;
     auto pair = [&](const char* caption, QWidget* field, int col) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), frame), row, col);
+        auto* label = new QLabel(QString::fromUtf8(caption), frame);
+        label->setBuddy(field);
+        grid->addWidget(label, row, col);
         grid->addWidget(field, row, col + 1);
     };
     pair("TOPLAM:", w.sttop, 0);
@@ -201,7 +203,9 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     };
     int r = 0;
     for (const auto& [caption, edit] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), frame), r / 2, (r % 2) * 2);
+        auto* label = new QLabel(QString::fromUtf8(caption), frame);
+        label->setBuddy(edit);
+        grid->addWidget(label, r / 2, (r % 2) * 2);
         grid->addWidget(edit, r / 2, (r % 2) * 2 + 1);
         ++r;
     }

@@ -98,10 +98,10 @@ private slots:
         QCOMPARE(wrapText(text, width, [](const QString& t) { return double(t.size()); }), lines);
     }
 
-    void tumtextForm()
+    void wrappedLinesText()
     {
-        QCOMPARE(::tumtextForm({QString()}), QStringLiteral("<\\?\\><\\?\\><\\?\\><*say*>1<*say*>"));
-        const QString two = ::tumtextForm({QStringLiteral("abc"), QStringLiteral("de")});
+        QCOMPARE(::wrappedLinesText({QString()}), QStringLiteral("<\\?\\><\\?\\><\\?\\><*say*>1<*say*>"));
+        const QString two = ::wrappedLinesText({QStringLiteral("abc"), QStringLiteral("de")});
         QCOMPARE(two.split(QStringLiteral("<*say*>")).at(1), QStringLiteral("2"));
         QCOMPARE(two.split(QStringLiteral("<\\?\\>")).at(2), QStringLiteral("de"));
     }
