@@ -11,9 +11,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Why an open, a statement or a step failed. Callers treat a store that
-// could not be reached (missing, locked, not a database) otherwise than
-// one statement that failed in a store that was reached.
+// Why an open, a statement or a step failed. Callers tell a store that
+// could not be reached (missing, locked, not a database) from one statement
+// that failed in a store that was reached.
 struct DbFailure {
     enum Kind { StoreUnreachable, StatementFailed };
     Kind kind = StatementFailed;
@@ -29,6 +29,7 @@ public:
     bool eof() const { return !m_statement || m_done; }
     void next();
     bool failed() const { return m_failure.has_value(); }
+    // Says why when failed(); empty otherwise.
     DbFailure failure() const { return m_failure.value_or(DbFailure{}); }
 
     // True when there is a current row and it has every column in `names`;
