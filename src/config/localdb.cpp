@@ -28,11 +28,6 @@ QString errorText(sqlite3* db)
 
 } // namespace
 
-DbError::DbError(const QString& message, int code)
-    : std::runtime_error(message.toStdString()), m_code(code)
-{
-}
-
 DbRows::DbRows(std::shared_ptr<sqlite3> db, std::shared_ptr<sqlite3_stmt> statement, bool done)
     : m_db(std::move(db)), m_statement(std::move(statement)), m_done(done)
 {
@@ -47,24 +42,43 @@ void DbRows::next()
         return;
     m_done = true;
     if (rc != SQLITE_DONE)
-        throw DbError(errorText(m_db.get()), DbError::kStatementFailure);
+        m_failure = DbFailure{DbFailure::StatementFailed, errorText(m_db.get())};
 }
 
 int DbRows::columnIndex(const QString& name) const
 {
     if (eof())
-        throw DbError(QStringLiteral("Geçerli kayıt yok: ") + name, DbError::kStatementFailure);
+        return -1;
     const int n = sqlite3_column_count(m_statement.get());
     for (int i = 0; i < n; ++i) {
         if (name.compare(QString::fromUtf8(sqlite3_column_name(m_statement.get(), i)), Qt::CaseInsensitive) == 0)
             return i;
     }
-    throw DbError(QStringLiteral("Alan bulunamadı: ") + name, DbError::kStatementFailure);
+    return -1;
+}
+
+bool DbRows::hasFields(const QStringList& names, QString* error) const
+{
+    if (eof()) {
+        if (error)
+            *error = QStringLiteral("Geçerli kayıt yok: ") + names.value(0);
+        return false;
+    }
+    for (const QString& name : names) {
+        if (columnIndex(name) < 0) {
+            if (error)
+                *error = QStringLiteral("Alan bulunamadı: ") + name;
+            return false;
+        }
+    }
+    return true;
 }
 
 QVariant DbRows::field(const QString& name) const
 {
     const int i = columnIndex(name);
+    if (i < 0)
+        return QVariant();
     sqlite3_stmt* st = m_statement.get();
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(st, i));
@@ -85,47 +99,53 @@ QString DbRows::text(const QString& name) const
     return v.toString();
 }
 
-double DbRows::number(const QString& name) const
+std::optional<double> DbRows::number(const QString& name) const
 {
     const QVariant v = field(name);
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
         return v.toDouble();
-    const std::optional<double> parsed = Num::parse(v.toString());
-    if (!parsed)
-        throw DbError(QStringLiteral("Sayı değil: ") + name + QStringLiteral(" = ") + v.toString(),
-                      DbError::kStatementFailure);
-    return *parsed;
+    return Num::parse(v.toString());
 }
 
-void LocalDb::open(const QString& path)
+bool LocalDb::open(const QString& path, DbFailure* failure)
 {
     close();
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Veritabanı bulunamadı: ") + path, DbError::kGeneralFailure);
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    std::shared_ptr<sqlite3> db(raw, [](sqlite3* d) { sqlite3_close_v2(d); });
-    if (rc != SQLITE_OK)
-        throw DbError(errorText(raw) + QStringLiteral(": ") + path, DbError::kGeneralFailure);
-    // A store another program holds for a moment is waited for briefly, never for long.
-    sqlite3_busy_timeout(raw, 1000);
-    sqlite3_create_function_v2(raw, "UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               turkishUpper, nullptr, nullptr, nullptr);
-    m_db = std::move(db);
+    DbFailure refused{DbFailure::StoreUnreachable, QString()};
+    if (!QFileInfo(path).isFile()) {
+        refused.message = QStringLiteral("Veritabanı bulunamadı: ") + path;
+    } else {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        std::shared_ptr<sqlite3> db(raw, [](sqlite3* d) { sqlite3_close_v2(d); });
+        if (rc == SQLITE_OK) {
+            // A store another program holds for a moment is waited for briefly, never for long.
+            sqlite3_busy_timeout(raw, 1000);
+            sqlite3_create_function_v2(raw, "UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       turkishUpper, nullptr, nullptr, nullptr);
+            m_db = std::move(db);
+            return true;
+        }
+        refused.message = errorText(raw) + QStringLiteral(": ") + path;
+    }
+    if (failure)
+        *failure = refused;
+    m_openFailure = std::move(refused);
+    return false;
 }
 
 DbRows LocalDb::run(const QString& sql, const QVariantList& params)
 {
     if (!m_db)
-        throw DbError(QStringLiteral("Veritabanı açık değil"), DbError::kGeneralFailure);
+        return DbRows(m_openFailure.value_or(
+            DbFailure{DbFailure::StoreUnreachable, QStringLiteral("Veritabanı açık değil")}));
     sqlite3_stmt* raw = nullptr;
     const QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(m_db.get(), text.constData(), static_cast<int>(text.size()), &raw, nullptr);
     std::shared_ptr<sqlite3_stmt> st(raw, [](sqlite3_stmt* s) { sqlite3_finalize(s); });
     if (rc != SQLITE_OK) {
-        const int code = (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_BUSY || rc == SQLITE_CANTOPEN)
-            ? DbError::kGeneralFailure : DbError::kStatementFailure;
-        throw DbError(errorText(m_db.get()), code);
+        const auto kind = (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_BUSY || rc == SQLITE_CANTOPEN)
+            ? DbFailure::StoreUnreachable : DbFailure::StatementFailed;
+        return DbRows(DbFailure{kind, errorText(m_db.get())});
     }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
@@ -156,9 +176,9 @@ DbRows LocalDb::run(const QString& sql, const QVariantList& params)
     if (rc == SQLITE_ROW)
         return DbRows(m_db, st, false);
     if (rc != SQLITE_DONE) {
-        const int code = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_IOERR)
-            ? DbError::kGeneralFailure : DbError::kStatementFailure;
-        throw DbError(errorText(m_db.get()), code);
+        const auto kind = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_IOERR)
+            ? DbFailure::StoreUnreachable : DbFailure::StatementFailed;
+        return DbRows(DbFailure{kind, errorText(m_db.get())});
     }
     return DbRows(m_db, st, true);
 }
@@ -166,6 +186,7 @@ DbRows LocalDb::run(const QString& sql, const QVariantList& params)
 void LocalDb::close()
 {
     m_db.reset();
+    m_openFailure.reset();
 }
 
 qint64 LocalDb::lastInsertId() const

@@ -1,72 +1,78 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
-#include <stdexcept>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A failing open, statement or field read. `code` is kGeneralFailure when
-// the store itself could not be reached (missing, locked, not a database).
-class DbError : public std::runtime_error {
-public:
-    static constexpr int kGeneralFailure = -2147467259;
-    static constexpr int kStatementFailure = 1;
-
-    DbError(const QString& message, int code);
-    QString message() const { return QString::fromUtf8(what()); }
-    int code() const { return m_code; }
-
-private:
-    int m_code;
+// Why an open, a statement or a step failed. Callers tell a store that
+// could not be reached (missing, locked, not a database) from one statement
+// that failed in a store that was reached.
+struct DbFailure {
+    enum Kind { StoreUnreachable, StatementFailed };
+    Kind kind = StatementFailed;
+    QString message;
 };
 
-// The rows of one SELECT, read forward: field by name, end test, next.
+// The rows of one statement, read forward: field by name, end test, next.
+// A run or a step that failed leaves the rows at their end and keeps why.
 class DbRows {
 public:
     DbRows() = default;
 
     bool eof() const { return !m_statement || m_done; }
     void next();
+    bool failed() const { return m_failure.has_value(); }
+    // Says why when failed(); empty otherwise.
+    DbFailure failure() const { return m_failure.value_or(DbFailure{}); }
 
-    // Column by name or alias, without regard to letter case. Throws DbError
-    // when there is no current row or no such column.
+    // True when there is a current row and it has every column in `names`;
+    // otherwise false, and `error` names the first one that is missing.
+    bool hasFields(const QStringList& names, QString* error = nullptr) const;
+    // Column by name or alias, without regard to letter case. A missing row
+    // or column reads as NULL: hasFields() tells them apart.
     QVariant field(const QString& name) const;
     QString text(const QString& name) const;
-    // Numbers stored as numbers, or as Turkish number text; throws DbError
-    // for a value that is not a number.
-    double number(const QString& name) const;
+    // Numbers stored as numbers, or as Turkish number text; nullopt for NULL,
+    // a missing column or a value that is not a number.
+    std::optional<double> number(const QString& name) const;
 
 private:
     friend class LocalDb;
     DbRows(std::shared_ptr<sqlite3> db, std::shared_ptr<sqlite3_stmt> statement, bool done);
+    explicit DbRows(DbFailure failure) : m_failure(std::move(failure)) {}
     int columnIndex(const QString& name) const;
 
     std::shared_ptr<sqlite3> m_db;
     std::shared_ptr<sqlite3_stmt> m_statement;
     bool m_done = true;
+    std::optional<DbFailure> m_failure;
 };
 
 // The connection to one .dbs file: bind, run, release. It never creates a
-// file: opening a missing store is an error. Values are always bound as
+// file: opening a missing store is a failure. Values are always bound as
 // parameters ("?"), never spliced into the SQL text. UPPER() in SQL
-// upper-cases by Turkish rules.
+// upper-cases by Turkish rules. Nothing here throws.
 class LocalDb {
 public:
     LocalDb() = default;
+    // A failed open is kept and given by every run, so a caller may check
+    // the rows alone.
     explicit LocalDb(const QString& path) { open(path); }
     ~LocalDb() { close(); }
     LocalDb(const LocalDb&) = delete;
     LocalDb& operator=(const LocalDb&) = delete;
 
     // Binds to the file; an open while bound rebinds.
-    void open(const QString& path);
+    bool open(const QString& path, DbFailure* failure = nullptr);
     // A SELECT gives its rows; other statements take effect at once and give
-    // no rows.
+    // no rows. Check failed() on what comes back.
     DbRows run(const QString& sql, const QVariantList& params = {});
     // Releases the file; harmless when not bound. Rows already handed out
     // stay readable until they go.
@@ -78,4 +84,5 @@ public:
 
 private:
     std::shared_ptr<sqlite3> m_db;
+    std::optional<DbFailure> m_openFailure;
 };

@@ -70,33 +70,32 @@ void readRows(const QString& path, const Column<S> (&columns)[N], S& into, const
             unread->append(what);
     };
     LocalDb db;
-    try {
-        db.open(path);
-    } catch (const DbError&) {
+    if (!db.open(path)) {
         missed(store);
         return;
     }
     for (const QString& table : tablesOf(columns, wanted)) {
-        try {
-            // Table names come from the list above, never from outside.
-            const DbRows rows = db.run(QStringLiteral("select * from ") + table + QStringLiteral(" where id='1'"));
-            if (rows.eof()) {
-                missed(store + u' ' + table + QStringLiteral(" (id 1)"));
-                continue;
-            }
-            for (const Column<S>& c : columns) {
-                if (table != QLatin1String(c.table))
-                    continue;
-                try {
-                    into.*c.member = rows.text(QString::fromLatin1(c.column));
-                } catch (const DbError&) {
-                    // a missing column leaves the field as it was
-                    missed(store + u' ' + table + u'.' + QString::fromLatin1(c.column));
-                }
-            }
-        } catch (const DbError&) {
+        // Table names come from the list above, never from outside.
+        const DbRows rows = db.run(QStringLiteral("select * from ") + table + QStringLiteral(" where id='1'"));
+        if (rows.failed()) {
             // a missing table leaves its fields as they were
             missed(store + u' ' + table);
+            continue;
+        }
+        if (rows.eof()) {
+            missed(store + u' ' + table + QStringLiteral(" (id 1)"));
+            continue;
+        }
+        for (const Column<S>& c : columns) {
+            if (table != QLatin1String(c.table))
+                continue;
+            const QString column = QString::fromLatin1(c.column);
+            if (!rows.hasFields({column})) {
+                // a missing column leaves the field as it was
+                missed(store + u' ' + table + u'.' + column);
+                continue;
+            }
+            into.*c.member = rows.text(column);
         }
     }
 }
@@ -104,29 +103,24 @@ void readRows(const QString& path, const Column<S> (&columns)[N], S& into, const
 template <typename S, size_t N>
 bool writeRows(const QString& path, const Column<S> (&columns)[N], const S& from, const QStringList& wanted)
 {
-    bool allWritten = true;
-    try {
-        LocalDb db(path);
-        for (const QString& table : tablesOf(columns, wanted)) {
-            QString sql = QStringLiteral("Update ") + table + QStringLiteral(" set ");
-            QVariantList values;
-            for (const Column<S>& c : columns) {
-                if (table != QLatin1String(c.table))
-                    continue;
-                if (!values.isEmpty())
-                    sql += QStringLiteral(", ");
-                sql += QString::fromLatin1(c.column) + QStringLiteral(" = ?");
-                values.append(from.*c.member);
-            }
-            sql += QStringLiteral(" Where id ='1'");
-            try {
-                db.run(sql, values);
-            } catch (const DbError&) {
-                allWritten = false;
-            }
-        }
-    } catch (const DbError&) {
+    LocalDb db;
+    if (!db.open(path))
         return false;
+    bool allWritten = true;
+    for (const QString& table : tablesOf(columns, wanted)) {
+        QString sql = QStringLiteral("Update ") + table + QStringLiteral(" set ");
+        QVariantList values;
+        for (const Column<S>& c : columns) {
+            if (table != QLatin1String(c.table))
+                continue;
+            if (!values.isEmpty())
+                sql += QStringLiteral(", ");
+            sql += QString::fromLatin1(c.column) + QStringLiteral(" = ?");
+            values.append(from.*c.member);
+        }
+        sql += QStringLiteral(" Where id ='1'");
+        if (db.run(sql, values).failed())
+            allWritten = false;
     }
     return allWritten;
 }

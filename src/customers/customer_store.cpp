@@ -12,21 +12,27 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-Customer customerFrom(const DbRows& rows)
+// False, naming the column, when the row lacks one of the customer's columns.
+bool readCustomer(const DbRows& rows, Customer* c, QString* error)
 {
-    Customer c;
-    c.id = rows.text(QStringLiteral("id"));
-    c.kod = rows.text(QStringLiteral("kod"));
-    c.unvan = rows.text(QStringLiteral("unvan"));
-    c.yet = rows.text(QStringLiteral("yet"));
-    c.vno = rows.text(QStringLiteral("vno"));
-    c.vd = rows.text(QStringLiteral("vd"));
-    c.tel = rows.text(QStringLiteral("tel"));
-    c.adres = rows.text(QStringLiteral("adres"));
-    c.sehir = rows.text(QStringLiteral("sehir"));
-    c.ack = rows.text(QStringLiteral("ack"));
-    c.efat = rows.text(QStringLiteral("efat"));
-    return c;
+    static const QStringList columns = {
+        QStringLiteral("id"), QStringLiteral("kod"), QStringLiteral("unvan"), QStringLiteral("yet"),
+        QStringLiteral("vno"), QStringLiteral("vd"), QStringLiteral("tel"), QStringLiteral("adres"),
+        QStringLiteral("sehir"), QStringLiteral("ack"), QStringLiteral("efat")};
+    if (!rows.hasFields(columns, error))
+        return false;
+    c->id = rows.text(QStringLiteral("id"));
+    c->kod = rows.text(QStringLiteral("kod"));
+    c->unvan = rows.text(QStringLiteral("unvan"));
+    c->yet = rows.text(QStringLiteral("yet"));
+    c->vno = rows.text(QStringLiteral("vno"));
+    c->vd = rows.text(QStringLiteral("vd"));
+    c->tel = rows.text(QStringLiteral("tel"));
+    c->adres = rows.text(QStringLiteral("adres"));
+    c->sehir = rows.text(QStringLiteral("sehir"));
+    c->ack = rows.text(QStringLiteral("ack"));
+    c->efat = rows.text(QStringLiteral("efat"));
+    return true;
 }
 
 QVariantList fieldValues(const Customer& c)
@@ -44,69 +50,64 @@ bool CustomerStore::search(const QString& text, QList<Customer>* found, QString*
     if (text.isEmpty())
         return true;
     const QString pattern = containsPattern(text);
-    try {
-        LocalDb db(m_path);
-        try {
-            db.run(QStringLiteral("select id from cari limit 0"));
-        } catch (const DbError&) {
-            if (storeMissing)
-                *storeMissing = true;
-            throw;
-        }
-        for (DbRows rows = db.run(QStringLiteral("select * from cari where UPPER(unvan) LIKE ? ESCAPE '\\'"
-                                                 " or UPPER(kod) LIKE ? ESCAPE '\\'"),
-                                  {pattern, pattern});
-             !rows.eof(); rows.next())
-            found->append(customerFrom(rows));
-    } catch (const DbError& e) {
-        if (storeMissing && e.code() == DbError::kGeneralFailure)
+    LocalDb db(m_path);
+    if (const DbRows probe = db.run(QStringLiteral("select id from cari limit 0")); probe.failed()) {
+        if (storeMissing)
             *storeMissing = true;
-        return fail(error, e.message());
+        return fail(error, probe.failure().message);
+    }
+    DbRows rows = db.run(QStringLiteral("select * from cari where UPPER(unvan) LIKE ? ESCAPE '\\'"
+                                        " or UPPER(kod) LIKE ? ESCAPE '\\'"),
+                         {pattern, pattern});
+    for (; !rows.eof(); rows.next()) {
+        Customer c;
+        if (!readCustomer(rows, &c, error))
+            return false;
+        found->append(c);
+    }
+    if (rows.failed()) {
+        if (storeMissing && rows.failure().kind == DbFailure::StoreUnreachable)
+            *storeMissing = true;
+        return fail(error, rows.failure().message);
     }
     return true;
 }
 
 bool CustomerStore::insert(Customer* customer, QString* error) const
 {
-    try {
-        LocalDb db(m_path);
-        db.run(QStringLiteral("INSERT INTO cari (id, kod, unvan, yet, vno, vd, tel, adres, sehir, ack, efat)"
-                              " VALUES (NULL, '', ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-               fieldValues(*customer));
-        customer->id = QString::number(db.lastInsertId());
-        customer->kod.clear();
-        customer->efat.clear();
-    } catch (const DbError& e) {
-        return fail(error, e.message());
-    }
+    LocalDb db(m_path);
+    const DbRows inserted = db.run(QStringLiteral("INSERT INTO cari (id, kod, unvan, yet, vno, vd, tel, adres, sehir,"
+                                                  " ack, efat) VALUES (NULL, '', ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                                   fieldValues(*customer));
+    if (inserted.failed())
+        return fail(error, inserted.failure().message);
+    customer->id = QString::number(db.lastInsertId());
+    customer->kod.clear();
+    customer->efat.clear();
     return true;
 }
 
 bool CustomerStore::update(const Customer& customer, QString* error) const
 {
-    try {
-        LocalDb db(m_path);
-        QVariantList values = fieldValues(customer);
-        values << customer.id;
-        db.run(QStringLiteral("UPDATE cari SET unvan=?, yet=?, vno=?, vd=?, tel=?, adres=?, sehir=?, ack=?"
-                              " where id=?"),
-               values);
-        if (db.changes() != 1)
-            return fail(error, QStringLiteral("Cari kart bulunamadı, değişiklik kaydedilmedi."));
-    } catch (const DbError& e) {
-        return fail(error, e.message());
-    }
+    LocalDb db(m_path);
+    QVariantList values = fieldValues(customer);
+    values << customer.id;
+    const DbRows updated = db.run(QStringLiteral("UPDATE cari SET unvan=?, yet=?, vno=?, vd=?, tel=?, adres=?, sehir=?,"
+                                                 " ack=? where id=?"),
+                                  values);
+    if (updated.failed())
+        return fail(error, updated.failure().message);
+    if (db.changes() != 1)
+        return fail(error, QStringLiteral("Cari kart bulunamadı, değişiklik kaydedilmedi."));
     return true;
 }
 
 bool CustomerStore::remove(const QString& id, QString* error) const
 {
-    try {
-        LocalDb db(m_path);
-        db.run(QStringLiteral("DELETE FROM cari where id=?"), {id});
-    } catch (const DbError& e) {
-        return fail(error, e.message());
-    }
+    LocalDb db(m_path);
+    const DbRows removed = db.run(QStringLiteral("DELETE FROM cari where id=?"), {id});
+    if (removed.failed())
+        return fail(error, removed.failure().message);
     return true;
 }
 

@@ -46,16 +46,11 @@ QString StockSearch::plainStatement(bool byCode, bool onePerCode)
     return columns + where + QStringLiteral(" GROUP BY stkod ORDER BY cinsi ASC");
 }
 
-QString StockSearch::priceOf(const DbRows& product, const QString& fytno)
+QString StockSearch::priceColumnOf(const DbRows& product, const QString& fytno)
 {
     const QString column = priceColumn(fytno);
-    try {
-        if (product.number(column) > 0)
-            return product.text(column);
-    } catch (const DbError&) {
-        // a price that is not a number falls back to the base price
-    }
-    return product.text(QStringLiteral("brfiyat"));
+    const std::optional<double> price = product.number(column);
+    return price && *price > 0 ? column : QStringLiteral("brfiyat");
 }
 
 bool StockSearch::start(const StockQuery& query, QString* error)
@@ -65,23 +60,27 @@ bool StockSearch::start(const StockQuery& query, QString* error)
     m_seenCodes.clear();
     m_rows = DbRows();
     m_useIndex = StockSearchIndex::isCurrent(m_path);
-    try {
-        if (m_useIndex)
-            return startIndexed(m_pattern);
+    if (m_useIndex) {
+        m_rows = runIndexed(m_pattern);
+    } else {
         m_db.open(m_path);
         m_rows = m_db.run(plainStatement(query.byCode, query.onePerCode), {m_pattern});
-    } catch (const DbError& e) {
+    }
+    if (m_rows.failed()) {
+        const QString message = m_rows.failure().message;
         m_rows = DbRows();
         m_db.close();
-        return fail(error, e.message());
+        return fail(error, message);
     }
     return true;
 }
 
-bool StockSearch::startIndexed(const QString& pattern)
+DbRows StockSearch::runIndexed(const QString& pattern)
 {
+    // A failed open comes back from the first run.
     m_db.open(StockSearchIndex::pathFor(m_path));
-    m_db.run(QStringLiteral("ATTACH DATABASE ? AS u"), {m_path});
+    if (const DbRows attached = m_db.run(QStringLiteral("ATTACH DATABASE ? AS u"), {m_path}); attached.failed())
+        return attached;
     const QString column = upperColumn(m_query.byCode);
     const QString order = QStringLiteral(" ORDER BY x.cinsi, x.ucinsi, x.ustkod, x.rid");
     const QString upper = TextCodec::trUpper(m_query.text);
@@ -91,71 +90,87 @@ bool StockSearch::startIndexed(const QString& pattern)
                                          + QStringLiteral(" MATCH ? LIMIT ") + QString::number(kFewHits + 1)
                                          + QStringLiteral(")"),
                                      {phrase});
+        if (hits.failed())
+            return hits;
         if (hits.field(QStringLiteral("n")).toLongLong() <= kFewHits) {
             // The trigram table gives the candidates; the LIKE decides.
-            m_rows = m_db.run(QStringLiteral("SELECT x.rid AS rid, x.stkod AS stkod FROM urun x WHERE x.rid IN"
-                                             " (SELECT rowid FROM ara WHERE ")
-                                  + column + QStringLiteral(" MATCH ?) AND x.") + column
-                                  + QStringLiteral(" LIKE ? ESCAPE '\\'") + order,
-                              {phrase, pattern});
-            return true;
+            return m_db.run(QStringLiteral("SELECT x.rid AS rid, x.stkod AS stkod FROM urun x WHERE x.rid IN"
+                                           " (SELECT rowid FROM ara WHERE ")
+                                + column + QStringLiteral(" MATCH ?) AND x.") + column
+                                + QStringLiteral(" LIKE ? ESCAPE '\\'") + order,
+                            {phrase, pattern});
         }
     }
-    m_rows = m_db.run(QStringLiteral("SELECT x.rid AS rid, x.stkod AS stkod FROM urun x INDEXED BY urun_sira WHERE x.")
-                          + column + QStringLiteral(" LIKE ? ESCAPE '\\'") + order,
-                      {pattern});
-    return true;
+    return m_db.run(QStringLiteral("SELECT x.rid AS rid, x.stkod AS stkod FROM urun x INDEXED BY urun_sira WHERE x.")
+                        + column + QStringLiteral(" LIKE ? ESCAPE '\\'") + order,
+                    {pattern});
 }
 
-QString StockSearch::countOf(const QVariant& stockCode)
+bool StockSearch::countOf(const QVariant& stockCode, QString* count, QString* error)
 {
     const DbRows n = m_db.run(QStringLiteral("SELECT count(stkod) AS n FROM urun WHERE stkod IS ? AND ")
                                   + upperColumn(m_query.byCode) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                               {stockCode, m_pattern});
-    return n.text(QStringLiteral("n"));
+    if (n.failed())
+        return fail(error, n.failure().message);
+    *count = n.text(QStringLiteral("n"));
+    return true;
 }
 
-StockRow StockSearch::rowFrom(const DbRows& product, const QString& count) const
+bool StockSearch::readRow(const DbRows& product, const QString& count, StockRow* row, QString* error) const
 {
-    StockRow row;
-    row.barkod = product.text(QStringLiteral("barkod"));
-    row.stkod = product.text(QStringLiteral("stkod"));
-    row.cinsi = product.text(QStringLiteral("cinsi"));
     // The code search shows the base price whatever the price level.
-    row.fiyat = m_query.byCode ? product.text(QStringLiteral("brfiyat")) : priceOf(product, m_query.fytno);
-    row.adet = count;
-    return row;
+    const QString price = m_query.byCode ? QStringLiteral("brfiyat") : priceColumnOf(product, m_query.fytno);
+    if (!product.hasFields({QStringLiteral("barkod"), QStringLiteral("stkod"), QStringLiteral("cinsi"), price}, error))
+        return false;
+    row->barkod = product.text(QStringLiteral("barkod"));
+    row->stkod = product.text(QStringLiteral("stkod"));
+    row->cinsi = product.text(QStringLiteral("cinsi"));
+    row->fiyat = product.text(price);
+    row->adet = count;
+    return true;
 }
 
 bool StockSearch::fetch(int count, QList<StockRow>* rows, QString* error)
 {
-    try {
-        for (int i = 0; i < count && !m_rows.eof(); ++i, m_rows.next()) {
-            if (!m_useIndex) {
-                rows->append(rowFrom(m_rows, m_query.onePerCode ? m_rows.text(QStringLiteral("stokbarkodluadet"))
-                                                                : QString()));
+    auto stop = [this, error](const QString& message) {
+        m_rows = DbRows();
+        return fail(error, message);
+    };
+    QString failure;
+    for (int i = 0; i < count && !m_rows.eof(); ++i, m_rows.next()) {
+        StockRow row;
+        if (!m_useIndex) {
+            if (!readRow(m_rows, m_query.onePerCode ? m_rows.text(QStringLiteral("stokbarkodluadet")) : QString(),
+                         &row, &failure))
+                return stop(failure);
+            rows->append(row);
+            continue;
+        }
+        QString adet;
+        if (m_query.onePerCode) {
+            const QVariant code = m_rows.field(QStringLiteral("stkod"));
+            const QString key = code.isNull() ? QStringLiteral("\x01null") : code.toString();
+            if (m_seenCodes.contains(key)) {
+                --i; // a further barcode of a code already listed
                 continue;
             }
-            QString adet;
-            if (m_query.onePerCode) {
-                const QVariant code = m_rows.field(QStringLiteral("stkod"));
-                const QString key = code.isNull() ? QStringLiteral("\x01null") : code.toString();
-                if (m_seenCodes.contains(key)) {
-                    --i; // a further barcode of a code already listed
-                    continue;
-                }
-                m_seenCodes.insert(key);
-                adet = countOf(code);
-            }
-            const DbRows product = m_db.run(QStringLiteral("SELECT * FROM u.kasa WHERE rowid = ?"),
-                                            {m_rows.field(QStringLiteral("rid"))});
-            if (!product.eof())
-                rows->append(rowFrom(product, adet));
+            m_seenCodes.insert(key);
+            if (!countOf(code, &adet, &failure))
+                return stop(failure);
         }
-    } catch (const DbError& e) {
-        m_rows = DbRows();
-        return fail(error, e.message());
+        const DbRows product = m_db.run(QStringLiteral("SELECT * FROM u.kasa WHERE rowid = ?"),
+                                        {m_rows.field(QStringLiteral("rid"))});
+        if (product.failed())
+            return stop(product.failure().message);
+        if (product.eof())
+            continue;
+        if (!readRow(product, adet, &row, &failure))
+            return stop(failure);
+        rows->append(row);
     }
+    if (m_rows.failed())
+        return stop(m_rows.failure().message);
     if (m_rows.eof())
         m_db.close();
     return true;

@@ -39,14 +39,14 @@ public:
 
     // The plain statement, its text bound as a LIKE pattern.
     static QString plainStatement(bool byCode, bool onePerCode);
-    // The price shown for a product row at price level `fytno`: that level's
-    // price, or brfiyat when it is not above zero.
-    static QString priceOf(const DbRows& product, const QString& fytno);
+    // The column whose price is shown for a product row at price level
+    // `fytno`: that level's, or brfiyat when it is not a number above zero.
+    static QString priceColumnOf(const DbRows& product, const QString& fytno);
 
 private:
-    bool startIndexed(const QString& pattern);
-    StockRow rowFrom(const DbRows& product, const QString& count) const;
-    QString countOf(const QVariant& stockCode);
+    DbRows runIndexed(const QString& pattern);
+    bool readRow(const DbRows& product, const QString& count, StockRow* row, QString* error) const;
+    bool countOf(const QVariant& stockCode, QString* count, QString* error);
 
     QString m_path;
     StockQuery m_query;

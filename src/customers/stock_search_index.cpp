@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -46,14 +48,11 @@ bool isCurrent(const QString& urunDbs)
     const Stamp now = stampOf(urunDbs);
     if (now.size < 0 || !QFileInfo(pathFor(urunDbs)).isFile())
         return false;
-    try {
-        LocalDb db(pathFor(urunDbs));
-        const DbRows rows = db.run(QStringLiteral("select boyut, zaman from bilgi"));
-        return !rows.eof() && rows.field(QStringLiteral("boyut")).toLongLong() == now.size
-            && rows.field(QStringLiteral("zaman")).toLongLong() == now.time;
-    } catch (const DbError&) {
-        return false;
-    }
+    LocalDb db(pathFor(urunDbs));
+    // A failed read gives no rows: the index is then not current.
+    const DbRows rows = db.run(QStringLiteral("select boyut, zaman from bilgi"));
+    return !rows.eof() && rows.field(QStringLiteral("boyut")).toLongLong() == now.size
+        && rows.field(QStringLiteral("zaman")).toLongLong() == now.time;
 }
 
 bool build(const QString& urunDbs, QString* error)
@@ -71,27 +70,35 @@ bool build(const QString& urunDbs, QString* error)
         if (!empty.open(QIODevice::WriteOnly))
             return fail(error, QStringLiteral("Arama dizini yazılamadı: ") + fresh);
     }
-    try {
-        LocalDb db(fresh);
-        db.run(QStringLiteral("PRAGMA journal_mode=OFF"));
-        db.run(QStringLiteral("ATTACH DATABASE ? AS u"), {urunDbs});
-        db.run(QStringLiteral("BEGIN"));
-        db.run(QStringLiteral("CREATE TABLE urun (rid INTEGER PRIMARY KEY, cinsi, ucinsi, ustkod, stkod)"));
-        db.run(QStringLiteral("INSERT INTO urun SELECT rowid, cinsi, UPPER(cinsi), UPPER(stkod), stkod FROM u.kasa"));
+    const QList<std::pair<QString, QVariantList>> steps = {
+        {QStringLiteral("PRAGMA journal_mode=OFF"), {}},
+        {QStringLiteral("ATTACH DATABASE ? AS u"), {urunDbs}},
+        {QStringLiteral("BEGIN"), {}},
+        {QStringLiteral("CREATE TABLE urun (rid INTEGER PRIMARY KEY, cinsi, ucinsi, ustkod, stkod)"), {}},
+        {QStringLiteral("INSERT INTO urun SELECT rowid, cinsi, UPPER(cinsi), UPPER(stkod), stkod FROM u.kasa"), {}},
         // Name order with the upper-cased texts beside it: a walk in list
         // order filters without reading the products themselves.
-        db.run(QStringLiteral("CREATE INDEX urun_sira ON urun (cinsi, ucinsi, ustkod)"));
-        db.run(QStringLiteral("CREATE INDEX urun_kod ON urun (stkod)"));
-        db.run(QStringLiteral("CREATE VIRTUAL TABLE ara USING fts5(ucinsi, ustkod, content='urun', content_rowid='rid',"
-                              " tokenize='trigram case_sensitive 1')"));
-        db.run(QStringLiteral("INSERT INTO ara(ara) VALUES ('rebuild')"));
-        db.run(QStringLiteral("CREATE TABLE bilgi (boyut INTEGER, zaman INTEGER)"));
-        db.run(QStringLiteral("INSERT INTO bilgi VALUES (?, ?)"), {stamp.size, stamp.time});
-        db.run(QStringLiteral("COMMIT"));
-        db.run(QStringLiteral("DETACH DATABASE u"));
-    } catch (const DbError& e) {
-        QFile::remove(fresh);
-        return fail(error, e.message());
+        {QStringLiteral("CREATE INDEX urun_sira ON urun (cinsi, ucinsi, ustkod)"), {}},
+        {QStringLiteral("CREATE INDEX urun_kod ON urun (stkod)"), {}},
+        {QStringLiteral("CREATE VIRTUAL TABLE ara USING fts5(ucinsi, ustkod, content='urun', content_rowid='rid',"
+                        " tokenize='trigram case_sensitive 1')"), {}},
+        {QStringLiteral("INSERT INTO ara(ara) VALUES ('rebuild')"), {}},
+        {QStringLiteral("CREATE TABLE bilgi (boyut INTEGER, zaman INTEGER)"), {}},
+        {QStringLiteral("INSERT INTO bilgi VALUES (?, ?)"), {stamp.size, stamp.time}},
+        {QStringLiteral("COMMIT"), {}},
+        {QStringLiteral("DETACH DATABASE u"), {}},
+    };
+    {
+        LocalDb db(fresh);
+        for (const auto& [sql, params] : steps) {
+            const DbRows done = db.run(sql, params);
+            if (done.failed()) {
+                // The half-built index is let go before its file is removed.
+                db.close();
+                QFile::remove(fresh);
+                return fail(error, done.failure().message);
+            }
+        }
     }
     // rename() replaces the old index in one step; a search that has it
     // open keeps reading the old file.

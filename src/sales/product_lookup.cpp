@@ -28,6 +28,14 @@ QString labelQuantity(const ScaleBarcode& label, double unitPrice)
     return {};
 }
 
+// The entry ends as Failed, telling a store that could not be reached.
+EntryOutcome failedEntry(EntryOutcome out, const DbFailure& failure)
+{
+    out.kind = EntryOutcome::Failed;
+    out.storeUnreachable = failure.kind == DbFailure::StoreUnreachable;
+    return out;
+}
+
 } // namespace
 
 EntryOutcome ProductLookup::enterBarcode(SaleTab& sale, const QString& barcode) const
@@ -49,40 +57,34 @@ EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcod
         return refused;
     }
     EntryOutcome out;
-    try {
-        LocalDb db(m_path);
-        DbRows rows = db.run(QStringLiteral("select * from kasa where barkod=?"), {label->productCode()});
-        if (rows.eof())
-            rows = db.run(QStringLiteral("select * from kasa where stkod=?"), {label->productCode()});
-        if (rows.eof())
-            return out;
-        out.found = true;
-        try {
-            out.row = sale.appendFromProduct(rows, m_fytno);
-        } catch (const DbError&) {
-            return EntryOutcome{};
-        }
-        db.close();
-        const QString quantity = labelQuantity(*label, Num::parseOr(sale.cell(out.row, ColBirimFiyat), 0));
-        if (quantity.isEmpty()) {
-            // A price label on a product without a price: nothing can be sold.
-            const int selected = sale.selected();
-            sale.setSelected(out.row);
-            sale.removeSelected();
-            sale.setSelected(selected);
-            EntryOutcome refused;
-            refused.refused = true;
-            return refused;
-        }
-        sale.setWeighedQuantity(out.row, quantity);
-        sale.renumber();
+    LocalDb db(m_path);
+    DbRows rows = db.run(QStringLiteral("select * from kasa where barkod=?"), {label->productCode()});
+    if (!rows.failed() && rows.eof())
+        rows = db.run(QStringLiteral("select * from kasa where stkod=?"), {label->productCode()});
+    if (rows.failed())
+        return failedEntry(out, rows.failure());
+    if (rows.eof())
+        return out;
+    out.found = true;
+    if (!sale.appendFromProduct(rows, m_fytno, &out.row))
+        return EntryOutcome{};
+    db.close();
+    const QString quantity = labelQuantity(*label, Num::parseOr(sale.cell(out.row, ColBirimFiyat), 0));
+    if (quantity.isEmpty()) {
+        // A price label on a product without a price: nothing can be sold.
+        const int selected = sale.selected();
         sale.setSelected(out.row);
-        sale.computeTotals();
-        out.kind = EntryOutcome::Added;
-    } catch (const DbError& e) {
-        out.kind = EntryOutcome::Failed;
-        out.storeUnreachable = e.code() == DbError::kGeneralFailure;
+        sale.removeSelected();
+        sale.setSelected(selected);
+        EntryOutcome refused;
+        refused.refused = true;
+        return refused;
     }
+    sale.setWeighedQuantity(out.row, quantity);
+    sale.renumber();
+    sale.setSelected(out.row);
+    sale.computeTotals();
+    out.kind = EntryOutcome::Added;
     return out;
 }
 
@@ -99,35 +101,36 @@ EntryOutcome ProductLookup::enterStockCode(SaleTab& sale, const QString& stockCo
 EntryOutcome ProductLookup::enter(SaleTab& sale, const QString& column, const QString& value) const
 {
     EntryOutcome out;
-    try {
-        LocalDb db(m_path);
-        // The column name is one of two fixed names; the value is bound.
-        const DbRows rows = db.run(QStringLiteral("select * from kasa where ") + column + QStringLiteral("=?"), {value});
-        if (rows.eof())
-            return out;
-        out.found = true;
-        if (const int p = sale.findStockCode(rows.text(QStringLiteral("stkod"))); p > 0) {
-            db.close();
-            sale.raiseQuantity(p);
-            out.kind = EntryOutcome::Merged;
-            out.row = p - 1;
-            return out;
-        }
-        try {
-            out.row = sale.appendFromProduct(rows, m_fytno);
-        } catch (const DbError&) {
-            // A row whose price or discount is not a number cannot be sold:
-            // it ends as an unknown product, and no line was added.
-            return EntryOutcome{};
-        }
-        db.close();
-        sale.renumber();
-        sale.setSelected(out.row);
-        sale.computeTotals();
-        out.kind = EntryOutcome::Added;
-    } catch (const DbError& e) {
+    LocalDb db(m_path);
+    // The column name is one of two fixed names; the value is bound.
+    const DbRows rows = db.run(QStringLiteral("select * from kasa where ") + column + QStringLiteral("=?"), {value});
+    if (rows.failed())
+        return failedEntry(out, rows.failure());
+    if (rows.eof())
+        return out;
+    out.found = true;
+    const QString stockCode = QStringLiteral("stkod");
+    if (!rows.hasFields({stockCode})) {
+        // A product table without stock codes fails in a store that was reached.
         out.kind = EntryOutcome::Failed;
-        out.storeUnreachable = e.code() == DbError::kGeneralFailure;
+        return out;
     }
+    if (const int p = sale.findStockCode(rows.text(stockCode)); p > 0) {
+        db.close();
+        sale.raiseQuantity(p);
+        out.kind = EntryOutcome::Merged;
+        out.row = p - 1;
+        return out;
+    }
+    if (!sale.appendFromProduct(rows, m_fytno, &out.row)) {
+        // A row whose price or discount is not a number cannot be sold:
+        // it ends as an unknown product, and no line was added.
+        return EntryOutcome{};
+    }
+    db.close();
+    sale.renumber();
+    sale.setSelected(out.row);
+    sale.computeTotals();
+    out.kind = EntryOutcome::Added;
     return out;
 }

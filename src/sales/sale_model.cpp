@@ -129,36 +129,44 @@ int SaleTab::findStockCode(const QString& stkod) const
     return 0;
 }
 
-int SaleTab::appendFromProduct(const DbRows& product, const QString& fytno)
+bool SaleTab::appendFromProduct(const DbRows& product, const QString& fytno, int* row)
 {
     // Every value is read before the row is added, so a value that fails
     // leaves the sale as it was.
+    if (!product.hasFields({QStringLiteral("barkod"), QStringLiteral("stkod"), QStringLiteral("cinsi"),
+                            QStringLiteral("birim"), QStringLiteral("kdv"), QStringLiteral("plu"),
+                            QStringLiteral("dep")}))
+        return false;
+    std::optional<double> price = product.number(priceColumn(fytno));
+    if (price && !(*price > 0)) {
+        // A level price of zero or less falls back to the base price, as it is.
+        price = product.number(QStringLiteral("brfiyat"));
+    }
+    const std::optional<double> discount = product.number(QStringLiteral("indirm"));
+    if (!price || !discount)
+        return false;
     SaleLine line;
     line[ColBarkod] = product.text(QStringLiteral("barkod"));
     line[ColStokKodu] = product.text(QStringLiteral("stkod"));
     line[ColCinsi] = product.text(QStringLiteral("cinsi"));
     line[ColBirim] = product.text(QStringLiteral("birim"));
     line[ColKdv] = product.text(QStringLiteral("kdv"));
-    double price = product.number(priceColumn(fytno));
-    if (!(price > 0)) {
-        // A level price of zero or less falls back to the base price, as it is.
-        price = product.number(QStringLiteral("brfiyat"));
-    }
-    const double discount = product.number(QStringLiteral("indirm"));
-    line[ColBirimFiyat] = Num::amount(price);
+    line[ColBirimFiyat] = Num::amount(*price);
     line[ColMiktar] = QStringLiteral("1");
-    line[ColTutar] = Num::amount(1 * price);
-    line[ColInd] = Num::amount(discount);
-    line[ColIndTop] = Num::amount(discount);
-    line[ColToplamTutar] = Num::amount(price - discount);
+    line[ColTutar] = Num::amount(1 * *price);
+    line[ColInd] = Num::amount(*discount);
+    line[ColIndTop] = Num::amount(*discount);
+    line[ColToplamTutar] = Num::amount(*price - *discount);
     line[ColPlu] = product.text(QStringLiteral("plu"));
     line[ColDep] = product.text(QStringLiteral("dep"));
 
-    const int row = static_cast<int>(m_lines.size());
-    beginInsertRows({}, row, row);
+    const int added = static_cast<int>(m_lines.size());
+    beginInsertRows({}, added, added);
     m_lines.append(line);
     endInsertRows();
-    return row;
+    if (row)
+        *row = added;
+    return true;
 }
 
 // Columns 8, 10 and 11 from the quantity; a step whose operand is not a

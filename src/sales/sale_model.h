@@ -77,10 +77,10 @@ public:
     // exactly, weighed rows left out, or 0.
     int findStockCode(const QString& stkod) const;
 
-    // Appends a line built from a product row at price level `fytno` and
-    // returns the new row. A value that cannot be read (a price or discount
-    // that is not a number) throws DbError and adds nothing.
-    int appendFromProduct(const DbRows& product, const QString& fytno);
+    // Appends a line built from a product row at price level `fytno`; `row`
+    // gets the new row. A value that cannot be read (a missing column, a price
+    // or discount that is not a number) gives false and adds nothing.
+    bool appendFromProduct(const DbRows& product, const QString& fytno, int* row);
 
     // Row `row` (0-based) becomes a weighed line of `quantity`; recomputes.
     void setWeighedQuantity(int row, const QString& quantity);

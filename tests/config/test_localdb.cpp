@@ -26,26 +26,53 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("yok.dbs"));
         LocalDb db;
-        try {
-            db.open(path);
-            QFAIL("a missing store opened");
-        } catch (const DbError& e) {
-            QCOMPARE(e.code(), DbError::kGeneralFailure);
-        }
+        DbFailure failure;
+        QVERIFY2(!db.open(path, &failure), "a missing store opened");
+        QCOMPARE(failure.kind, DbFailure::StoreUnreachable);
         QVERIFY(!QFile::exists(path));
+        // Every run on it gives the failed open.
+        const DbRows rows = db.run(QStringLiteral("select 1"));
+        QVERIFY(rows.failed());
+        QVERIFY(rows.eof());
+        QCOMPARE(rows.failure().kind, DbFailure::StoreUnreachable);
+        QCOMPARE(rows.failure().message, failure.message);
+        QVERIFY(rows.failure().message.contains(path));
+        QCOMPARE(LocalDb(path).run(QStringLiteral("select 1")).failure().message, failure.message);
         db.close(); // harmless when not bound
+        QCOMPARE(db.run(QStringLiteral("select 1")).failure().kind, DbFailure::StoreUnreachable);
+        QVERIFY(!QFile::exists(path));
     }
 
     void errorsOfStatementsAndFields()
     {
         LocalDb db(urun());
-        QVERIFY_THROWS_EXCEPTION(DbError, db.run(QStringLiteral("select * from yok")));
+        const DbRows missingTable = db.run(QStringLiteral("select * from yok"));
+        QVERIFY(missingTable.failed());
+        QCOMPARE(missingTable.failure().kind, DbFailure::StatementFailed);
+        QVERIFY(missingTable.eof());
         DbRows rows = db.run(QStringLiteral("select * from kasa where barkod=?"), {QStringLiteral("8690000000017")});
+        QVERIFY(!rows.failed());
         QVERIFY(!rows.eof());
-        QVERIFY_THROWS_EXCEPTION(DbError, rows.field(QStringLiteral("fiyat9")));
+        QVERIFY(!rows.hasFields({QStringLiteral("cinsi"), QStringLiteral("fiyat9")}));
+        QVERIFY(rows.field(QStringLiteral("fiyat9")).isNull());
         rows.next();
         QVERIFY(rows.eof());
-        QVERIFY_THROWS_EXCEPTION(DbError, rows.text(QStringLiteral("cinsi")));
+        QVERIFY(!rows.failed());
+        QVERIFY(!rows.hasFields({QStringLiteral("cinsi")}));
+    }
+
+    void stepThatFailsEndsTheRows()
+    {
+        LocalDb db(urun());
+        // The second row overflows only when it is stepped to.
+        DbRows rows = db.run(QStringLiteral("select abs(column1) as n from (values (1), (-9223372036854775807 - 1))"));
+        QVERIFY(!rows.failed());
+        QCOMPARE(rows.text(QStringLiteral("n")), QStringLiteral("1"));
+        rows.next();
+        QVERIFY(rows.eof());
+        QVERIFY(rows.failed());
+        QCOMPARE(rows.failure().kind, DbFailure::StatementFailed);
+        QVERIFY(!rows.failure().message.isEmpty());
     }
 
     void fieldsByNameAndAlias()
@@ -56,7 +83,7 @@ private slots:
         QVERIFY(!rows.eof());
         QCOMPARE(rows.text(QStringLiteral("BARKOD")), QStringLiteral("8690000000192"));
         QCOMPARE(rows.text(QStringLiteral("ad")), QStringLiteral("Çay Siyah 1 kg"));
-        QCOMPARE(rows.number(QStringLiteral("brfiyat")), 219.0);
+        QCOMPARE(rows.number(QStringLiteral("brfiyat")), std::optional<double>(219.0));
         QCOMPARE(rows.text(QStringLiteral("kdv")), QStringLiteral("10"));
     }
 
@@ -123,6 +150,8 @@ private slots:
         QTest::newRow("integer") << QVariant(7) << true << 7.0;
         QTest::newRow("turkish text") << QVariant(QStringLiteral("1.234,50")) << true << 1234.5;
         QTest::newRow("not a number") << QVariant(QStringLiteral("on iki")) << false << 0.0;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false << 0.0;
+        QTest::newRow("NULL") << QVariant() << false << 0.0;
     }
     void numbersFromText()
     {
@@ -132,9 +161,9 @@ private slots:
         LocalDb db(urun());
         const DbRows rows = db.run(QStringLiteral("select ? as fiyat"), {stored});
         if (ok)
-            QCOMPARE(rows.number(QStringLiteral("fiyat")), value);
+            QCOMPARE(rows.number(QStringLiteral("fiyat")), std::optional<double>(value));
         else
-            QVERIFY_THROWS_EXCEPTION(DbError, rows.number(QStringLiteral("fiyat")));
+            QVERIFY(!rows.number(QStringLiteral("fiyat")));
     }
 
     void rowsOutliveTheConnection()

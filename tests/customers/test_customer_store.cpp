@@ -186,6 +186,22 @@ private slots:
         QVERIFY(!CustomerStore(m_cari).insert(&c, &error));
     }
 
+    // A customer table without a column fails the search and names the
+    // column; the store itself is there.
+    void tableWithoutAColumnFailsTheSearch()
+    {
+        {
+            LocalDb db(m_cari);
+            QVERIFY(!db.run(QStringLiteral("ALTER TABLE cari DROP COLUMN efat")).failed());
+        }
+        QList<Customer> found;
+        QString error;
+        bool missing = true;
+        QVERIFY(!CustomerStore(m_cari).search(QStringLiteral("a"), &found, &error, &missing));
+        QVERIFY(!missing);
+        QVERIFY2(error.contains(QStringLiteral("efat")), qPrintable(error));
+    }
+
     void statusWordsAndTags_data()
     {
         QTest::addColumn<QString>("efat");

@@ -7,6 +7,7 @@
 #include "sales/sales_settings.h"
 #include "shell/numbers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,6 +192,37 @@ private slots:
         QCOMPARE(sale.selected(), first);
         QCOMPARE(sale.findStockCode(code), 0);
         QCOMPARE(sale.gentop, QStringLiteral("10,00"));
+    }
+
+    // A product table without a column a line needs builds no line; one
+    // without stock codes fails, though the store itself was reached.
+    void productTableWithoutAColumn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no plu") << "plu" << int(EntryOutcome::NotFound);
+        QTest::newRow("no stkod") << "stkod" << int(EntryOutcome::Failed);
+    }
+    void productTableWithoutAColumn()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, kind);
+        const QString store = m_dir.filePath(QStringLiteral("eksik.dbs"));
+        QFile::remove(store);
+        QVERIFY(QFile::copy(urun(), store));
+        {
+            LocalDb db(store);
+            QVERIFY(!db.run(QStringLiteral("DROP INDEX IF EXISTS kasa_") + column).failed());
+            QVERIFY(!db.run(QStringLiteral("ALTER TABLE kasa DROP COLUMN ") + column).failed());
+        }
+        SaleTab sale;
+        const ProductLookup lookup(store, QStringLiteral("Genel"));
+        for (const EntryOutcome& outcome : {lookup.enterBarcode(sale, QStringLiteral("8690000000017")),
+                                            lookup.enterStockCode(sale, QStringLiteral("EKM001"))}) {
+            QCOMPARE(int(outcome.kind), kind);
+            QVERIFY(!outcome.storeUnreachable);
+        }
+        QCOMPARE(sale.rowCount(), 0);
     }
 
     void removalAndSelection()
