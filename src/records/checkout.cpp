@@ -237,10 +237,10 @@ Checkout::Result Checkout::record(const Request& request) const
     }
 
     if (request.posFile) {
-        bool ok = false;
-        const QByteArray bytes = PosExport::build(request.sale.lines, request.posFile->paymentKind,
-                                                  request.posFile->cardNumber, request.sale.krd, &ok);
-        result.posFileWritten = ok && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, QString());
+        QByteArray bytes;
+        result.posFileWritten = PosExport::build(request.sale.lines, request.posFile->paymentKind,
+                                                 request.posFile->cardNumber, request.sale.krd, &bytes)
+            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, QString());
     }
     return result;
 }

@@ -8,17 +8,18 @@
 
 namespace PosExport {
 
-QByteArray build(const QList<SaleLine>& lines, const QString& odemetipi, const QString& kredino,
-                 const QString& cardAmount, bool* ok)
+bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString& kredino, const QString& cardAmount,
+           QByteArray* bytes, QString* error)
 {
-    *ok = true;
     QByteArray out;
     for (const SaleLine& l : lines) {
         const std::optional<double> qty = Num::parse(l[ColMiktar]);
         const std::optional<double> price = Num::parse(l[ColBirimFiyat]);
         if (!qty || !price) {
-            *ok = false;
-            return {};
+            if (error)
+                *error = QStringLiteral("POS fişi hazırlanamadı: ") + l[ColStokKodu]
+                    + QStringLiteral(" satırının miktarı veya fiyatı sayı değil.");
+            return false;
         }
         out += TextCodec::toCp1254(QStringLiteral("SATIS;") + l[ColPlu] + u';');
         out += TextCodec::toCp857(MovementFile::field(l[ColCinsi], 20));
@@ -35,7 +36,8 @@ QByteArray build(const QList<SaleLine>& lines, const QString& odemetipi, const Q
     }
     else if (odemetipi == QLatin1String("nakit"))
         out += "NAKIT;;;\r\n";
-    return out;
+    *bytes = out;
+    return true;
 }
 
 QString localPath(const QString& posfisDir, const QString& registerName)

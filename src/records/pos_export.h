@@ -12,9 +12,9 @@ namespace PosExport {
 
 // The file's bytes: "SATIS;" lines with the product name in CP857 inside an
 // otherwise Windows-1254 file, CR LF, and the payment line for "kredi" or
-// "nakit". Empty with `ok` false when a cell does not convert.
-QByteArray build(const QList<SaleLine>& lines, const QString& odemetipi, const QString& kredino,
-                 const QString& cardAmount, bool* ok);
+// "nakit". False, with `bytes` untouched, when a quantity or price is not a number.
+bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString& kredino, const QString& cardAmount,
+           QByteArray* bytes, QString* error = nullptr);
 
 QString localPath(const QString& posfisDir, const QString& registerName);
 

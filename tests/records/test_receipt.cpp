@@ -168,25 +168,30 @@ private slots:
                                      {ColDep, "1"}, {ColMiktar, "100"}, {ColBirimFiyat, "389,00"}});
         SaleLine b = lineWith({{ColPlu, "21"}, {ColCinsi, "Çikolatalı Bisküvi"}, {ColBarkod, "8690000000215"},
                                {ColDep, "2"}, {ColMiktar, "2,5"}, {ColBirimFiyat, "12,50"}});
-        bool ok = false;
-        const QByteArray bytes = PosExport::build({a, b}, QStringLiteral("kredi"), QStringLiteral("1"),
-                                                  QStringLiteral("38.931,25"), &ok);
-        QVERIFY(ok);
-        QCOMPARE(bytes, QByteArray("SATIS;17;Zeytinya\xA7\x8D S\x8Dzma 1 L;8690000000178       ;1 ;100.00;0000389.00;\r\n"
-                                   "SATIS;21;\x80ikolatal\x8D Bisk\x81vi  ;8690000000215       ;2 ;02.500;0000012.50;\r\n"
-                                   "KREDI;1;;;;38931.25;\r\n"));
-        QCOMPARE(PosExport::build({b}, QStringLiteral("nakit"), QString(), QString(), &ok).right(12),
-                 QByteArray("\r\nNAKIT;;;\r\n"));
-        QVERIFY(!PosExport::build({b}, QString(), QString(), QString(), &ok).contains("NAKIT"));
+        // The file's bytes, or "failed" when the build refused.
+        auto build = [](const QList<SaleLine>& lines, const QString& kind, const QString& cardNumber,
+                        const QString& cardAmount) {
+            QByteArray bytes;
+            return PosExport::build(lines, kind, cardNumber, cardAmount, &bytes) ? bytes : QByteArray("failed");
+        };
+        QCOMPARE(build({a, b}, QStringLiteral("kredi"), QStringLiteral("1"), QStringLiteral("38.931,25")),
+                 QByteArray("SATIS;17;Zeytinya\xA7\x8D S\x8Dzma 1 L;8690000000178       ;1 ;100.00;0000389.00;\r\n"
+                            "SATIS;21;\x80ikolatal\x8D Bisk\x81vi  ;8690000000215       ;2 ;02.500;0000012.50;\r\n"
+                            "KREDI;1;;;;38931.25;\r\n"));
+        QCOMPARE(build({b}, QStringLiteral("nakit"), QString(), QString()).right(12), QByteArray("\r\nNAKIT;;;\r\n"));
+        QVERIFY(!build({b}, QString(), QString(), QString()).contains("NAKIT"));
         // The card amount as the other amounts of the file: point decimals, no grouping.
         const QList<std::pair<const char*, QByteArray>> amounts = {
             {"1.234,50", "1234.50"}, {"1.234.567,05", "1234567.05"}, {"0,00", "0.00"}, {"12,5", "12.50"}};
         for (const auto& [shown, written] : amounts)
-            QCOMPARE(PosExport::build({}, QStringLiteral("kredi"), QStringLiteral("2"), QString::fromUtf8(shown), &ok),
+            QCOMPARE(build({}, QStringLiteral("kredi"), QStringLiteral("2"), QString::fromUtf8(shown)),
                      "KREDI;2;;;;" + written + ";\r\n");
         b[ColMiktar] = QStringLiteral(",");
-        PosExport::build({b}, QString(), QString(), QString(), &ok);
-        QVERIFY(!ok);
+        QString error;
+        QByteArray untouched("old");
+        QVERIFY(!PosExport::build({b}, QString(), QString(), QString(), &untouched, &error));
+        QCOMPARE(untouched, QByteArray("old"));
+        QVERIFY(!error.isEmpty());
     }
 
     void exchangeCopies21Days()
