@@ -5,13 +5,9 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,8 +47,6 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
     return e;
 }
 
-// Button captions of a sale tab with their commands, in the order shown.
-
 } // namespace
 
 SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
@@ -64,23 +58,11 @@ SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
 
     auto* linesFrame = new QGroupBox(index == 2 ? QStringLiteral("FATURA KALEMLERİ") : QStringLiteral("Fatura Kalemleri"), this);
     auto* linesLayout = new QVBoxLayout(linesFrame);
-    w.list = new QTableView(linesFrame);
-    w.list->setObjectName(named("l", index));
-    w.list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    w.list->setSelectionMode(QAbstractItemView::SingleSelection);
-    w.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    w.list->setFocusPolicy(Qt::NoFocus);
-    w.list->verticalHeader()->hide();
-    w.list->verticalHeader()->setDefaultSectionSize(28);
-    w.list->horizontalHeader()->setHighlightSections(false);
-    w.list->setWordWrap(false);
-    w.list->setModel(sale);
     static const SaleList kinds[] = {SaleList::L1, SaleList::L11, SaleList::L13};
-    const QList<SaleColumnLayout>& columns = saleColumns(kinds[index]);
-    for (int c = 0; c < columns.size(); ++c)
-        setColumnTwips(c, columns.at(c).twips);
+    w.list = new SaleListView(kinds[index], sale, linesFrame);
+    w.list->setObjectName(named("l", index));
     if (isFull()) {
-        connect(sale, &SaleTab::selectionMoved, this, &SaleTabWidget::paintSelection);
+        connect(sale, &SaleTab::selectionMoved, w.list, &SaleListView::paintSelection);
         connect(sale, &SaleTab::changed, this, &SaleTabWidget::showSale);
         connect(w.list, &QTableView::pressed, this, [this](const QModelIndex& i) {
             m_sale->setSelected(i.row());
@@ -323,72 +305,6 @@ void SaleTabWidget::showMarkers()
     const QString tag = m_sale->customer.tag;
     m_f.efatpic->setVisible(tag == QLatin1String("1") || tag == QLatin1String("3"));
     m_f.earpic->setVisible(tag == QLatin1String("2"));
-}
-
-void SaleTabWidget::paintSelection()
-{
-    QTableView* list = m_f.list;
-    const int row = m_sale->selected();
-    if (row < 0) {
-        list->clearSelection();
-        return;
-    }
-    // Current cell in the first column, so the list never scrolls sideways to it.
-    const QModelIndex first = list->model()->index(row, 0);
-    const int across = list->horizontalScrollBar()->value();
-    list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->scrollTo(first);
-    list->horizontalScrollBar()->setValue(across); // only the rows scroll
-}
-
-void SaleTabWidget::applyLook(const ListLook& look)
-{
-    QTableView* list = m_f.list;
-    list->setFont(look.font);
-    list->verticalHeader()->setDefaultSectionSize(QFontMetrics(look.font).height() + 10);
-    QPalette p = list->palette();
-    if (look.background)
-        p.setColor(QPalette::Base, *look.background);
-    if (look.text)
-        p.setColor(QPalette::Text, *look.text);
-    // One band in the selected-row colour, whether or not the list has the focus.
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Highlight, look.selection.isValid() ? look.selection : p.color(QPalette::Base));
-        if (look.text)
-            p.setColor(g, QPalette::HighlightedText, *look.text);
-    }
-    list->setPalette(p);
-}
-
-void SaleTabWidget::setColumnWidthsTwips(const QList<std::optional<int>>& twips)
-{
-    const int columns = m_f.list->model()->columnCount();
-    for (int i = 0; i < columns && i < twips.size(); ++i) {
-        if (twips.at(i))
-            setColumnTwips(i, *twips.at(i));
-    }
-}
-
-void SaleTabWidget::setColumnTwips(int column, int twips)
-{
-    const int pixels = twips / kTwipsPerPixel;
-    m_f.list->setColumnWidth(column, pixels);
-    if (column >= m_twipsShown.size())
-        m_twipsShown.resize(column + 1);
-    m_twipsShown[column] = {twips, pixels};
-}
-
-QList<int> SaleTabWidget::columnWidthsTwips() const
-{
-    // A width still at the pixels it was given goes back as the twips it came
-    // from: twips to pixels loses the remainder, and it must not drift.
-    QList<int> twips;
-    for (int c = 0; c < m_f.list->model()->columnCount(); ++c) {
-        const int pixels = m_f.list->columnWidth(c);
-        const std::pair<int, int> shown = m_twipsShown.value(c, {-1, -1});
-        twips.append(pixels == shown.second ? shown.first : pixels * kTwipsPerPixel);
-    }
-    return twips;
 }
 
 QLineEdit* SaleTabWidget::nextCustomerField(const QObject* field) const

@@ -1,23 +1,14 @@
 #pragma once
 
 #include "sales/key_routing.h"
+#include "sales/sale_list_view.h"
 #include "sales/sale_model.h"
 
 #include <QWidget>
 
-#include <optional>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
-
-// What the list of a sale looks like, from the settings.
-struct ListLook {
-    QFont font;
-    std::optional<QColor> text, background;
-    QColor selection; // the selected-row band; invalid: the list background
-};
 
 // The page of one sale on the tab strip: the lines frame, the totals and
 // payment frame, the customer fields and the command buttons. Sales 1 and
@@ -27,7 +18,7 @@ class SaleTabWidget : public QWidget {
 public:
     // The fields under their names ("nkit1" on sale 1, "nkit11" on sale 2, ...).
     struct Fields {
-        QTableView* list = nullptr;
+        SaleListView* list = nullptr;
         QLabel *sttop = nullptr, *kdvtop = nullptr, *indtop = nullptr, *gentop = nullptr;
         QLabel *prust = nullptr, *bky = nullptr, *cr1 = nullptr, *cr2 = nullptr;
         QLineEdit *nkit = nullptr, *krd = nullptr, *para = nullptr;
@@ -47,13 +38,6 @@ public:
     void showSale();
     void showPayment();
     void showMarkers();
-    // The selected row painted as one band, scrolled into view.
-    void paintSelection();
-    void applyLook(const ListLook& look);
-    // Restored column widths in twips; missing ones stay as they are.
-    void setColumnWidthsTwips(const QList<std::optional<int>>& twips);
-    // The widths in twips; one the cashier did not change as it was given.
-    QList<int> columnWidthsTwips() const;
     // The next field of the customer ring after `field`, or nullptr.
     QLineEdit* nextCustomerField(const QObject* field) const;
 
@@ -76,13 +60,8 @@ private:
     QWidget* buildTotalsFrame();
     QWidget* buildCustomerFrame();
     QWidget* buildButtons();
-    void setColumnTwips(int column, int twips);
 
     int m_index;
     SaleTab* m_sale;
     Fields m_f;
-    // Per column: the twips last applied and the pixels they were shown as.
-    QList<std::pair<int, int>> m_twipsShown;
 };
-
-inline constexpr int kTwipsPerPixel = 15;

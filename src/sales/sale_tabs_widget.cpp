@@ -2,7 +2,6 @@
 
 #include "config/setting_text.h"
 
-#include <QTableView>
 
 namespace {
 
@@ -51,8 +50,8 @@ void SaleTabsWidget::applyLook(const SalesLook& look)
     if (look.background)
         list.background = fromNumber(*look.background);
     list.selection = m_selectionColour;
-    m_pages[0]->applyLook(list);
-    m_pages[1]->applyLook(list);
+    fields(0).list->applyLook(list);
+    fields(1).list->applyLook(list);
 }
 
 void SaleTabsWidget::setShowGrid(bool shown)
@@ -65,12 +64,12 @@ void SaleTabsWidget::restoreColumnWidths(const QString& olcu)
 {
     const QList<std::optional<int>> widths = parseColumnWidths(olcu);
     for (SaleTabWidget* page : m_pages)
-        page->setColumnWidthsTwips(widths);
+        page->fields().list->setColumnWidthsTwips(widths);
 }
 
 QString SaleTabsWidget::columnWidths() const
 {
-    return columnWidthsText(m_pages[0]->columnWidthsTwips());
+    return columnWidthsText(fields(0).list->columnWidthsTwips());
 }
 
 SaleTabWidget::EnterResult SaleTabsWidget::handleEnter(const QObject* field)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sales/sale_model.h"
+
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <optional>
+
+// What the list of a sale looks like, from the settings.
+struct ListLook {
+    QFont font;
+    std::optional<QColor> text, background;
+    QColor selection; // the selected-row band; invalid: the list background
+};
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// The lines of one sale as the cashier sees them: whole rows, never edited
+// in place, never focused; the selected row one band; column widths kept
+// in twips as the settings store them.
+class SaleListView : public QTableView {
+    Q_OBJECT
+public:
+    SaleListView(SaleList kind, SaleTab* sale, QWidget* parent = nullptr);
+
+    // The sale's selected row painted as one band, scrolled into view.
+    void paintSelection();
+    void applyLook(const ListLook& look);
+    // Restored column widths in twips; missing ones stay as they are.
+    void setColumnWidthsTwips(const QList<std::optional<int>>& twips);
+    // The widths in twips; one the cashier did not change as it was given.
+    QList<int> columnWidthsTwips() const;
+
+private:
+    void setColumnTwips(int column, int twips);
+
+    SaleTab* m_sale;
+    // Per column: the twips last applied and the pixels they were shown as.
+    QList<std::pair<int, int>> m_twipsShown;
+};
