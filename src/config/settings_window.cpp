@@ -1,6 +1,7 @@
 #include "config/settings_window.h"
 
 #include "config/autostart.h"
+#include "config/colour_box.h"
 #include "config/settings_events.h"
 #include "config/setting_text.h"
 #include "shell/host_connection.h"
@@ -8,7 +9,6 @@
 #include "shell/message.h"
 #include "ui_settings_window.h"
 
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -31,29 +31,6 @@ void selectOrAdd(QComboBox* list, const QString& text)
     list->setCurrentIndex(i);
     if (list->isEditable())
         list->setCurrentText(text);
-}
-
-void showColour(QLineEdit* box, int number)
-{
-    const Rgb c = rgbOf(number);
-    box->setText(QString::number(number));
-    const bool dark = c.red * 299 + c.green * 587 + c.blue * 114 < 128000;
-    box->setStyleSheet(QStringLiteral("QLineEdit{background:rgb(%1,%2,%3);color:%4;}")
-                           .arg(c.red).arg(c.green).arg(c.blue)
-                           .arg(dark ? QStringLiteral("white") : QStringLiteral("black")));
-}
-
-void showColourText(QLineEdit* box, const QString& text)
-{
-    if (const auto n = parseColorNumber(text))
-        showColour(box, *n);
-    else
-        box->setText(text);
-}
-
-QString colourText(const QLineEdit* box)
-{
-    return box->text();
 }
 
 } // namespace
@@ -97,9 +74,9 @@ SettingsWindow::SettingsWindow(ProgramFolder folder, HostConnection* host, QWidg
     connect(m_ui->b3, &QCheckBox::toggled, this, [this] { showSample(3); });
     connect(m_ui->Check2, &QCheckBox::toggled, this, &SettingsWindow::fillFontLists);
     connect(m_ui->Check1, &QCheckBox::toggled, m_ui->instance, &QWidget::setEnabled);
-    connect(m_ui->renk1, &QPushButton::clicked, this, [this] { chooseColour(m_ui->yzrnk); });
-    connect(m_ui->renk2, &QPushButton::clicked, this, [this] { chooseColour(m_ui->renkl); });
-    connect(m_ui->renk3, &QPushButton::clicked, this, [this] { chooseColour(m_ui->renkl1); });
+    connect(m_ui->renk1, &QPushButton::clicked, this, [this] { ColourBox::choose(m_ui->yzrnk, this); });
+    connect(m_ui->renk2, &QPushButton::clicked, this, [this] { ColourBox::choose(m_ui->renkl, this); });
+    connect(m_ui->renk3, &QPushButton::clicked, this, [this] { ColourBox::choose(m_ui->renkl1, this); });
     connect(m_ui->klasor1, &QPushButton::clicked, this, [this] { chooseFolder(m_ui->tkmgen); });
     connect(m_ui->klasor2, &QPushButton::clicked, this, [this] { chooseFolder(m_ui->tkmposfis); });
     // Written at once, whether the window is then saved or not.
@@ -183,10 +160,10 @@ void SettingsWindow::loadStores()
     m_ui->bsl->setText(w.title);
     const ListColors colours = parseListColors(w.listrenk);
     if (colours.background)
-        showColour(m_ui->renkl, *colours.background);
+        ColourBox::show(m_ui->renkl, *colours.background);
     if (colours.selection)
-        showColour(m_ui->renkl1, *colours.selection);
-    showColourText(m_ui->yzrnk, w.yzrenk);
+        ColourBox::show(m_ui->renkl1, *colours.selection);
+    ColourBox::showText(m_ui->yzrnk, w.yzrenk);
     m_ui->c1->setChecked(isOn(w.winac));
     m_ui->c2->setChecked(isOn(w.tmekran));
     m_ui->c3->setChecked(isOn(w.enust));
@@ -322,19 +299,6 @@ void SettingsWindow::showSample(int style)
     samples[style - 1]->setFont(f);
 }
 
-void SettingsWindow::chooseColour(QLineEdit* box)
-{
-    QColor start = Qt::white;
-    if (const auto n = parseColorNumber(box->text())) {
-        const Rgb c = rgbOf(*n);
-        start = QColor(c.red, c.green, c.blue);
-    }
-    // A cancelled chooser leaves the colour as it was.
-    const QColor chosen = QColorDialog::getColor(start, this);
-    if (chosen.isValid())
-        showColour(box, colorNumber(chosen.red(), chosen.green(), chosen.blue()));
-}
-
 void SettingsWindow::chooseFolder(QLineEdit* box)
 {
     const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("TKMGENEL Klasörü Seçimi Yapınız..."),
@@ -363,8 +327,8 @@ QStringList SettingsWindow::save()
     w.size = m_ui->sz->currentText();
     w.bold = QString::number(qMax(0, m_ui->stl->currentIndex()));
     w.title = m_ui->bsl->text();
-    w.listrenk = colourText(m_ui->renkl) + QStringLiteral("<1234>") + colourText(m_ui->renkl1);
-    w.yzrenk = colourText(m_ui->yzrnk);
+    w.listrenk = m_ui->renkl->text() + QStringLiteral("<1234>") + m_ui->renkl1->text();
+    w.yzrenk = m_ui->yzrnk->text();
     w.tmekran = flagText(m_ui->c2->isChecked());
     w.winac = flagText(m_ui->c1->isChecked());
     w.enust = flagText(m_ui->c3->isChecked());

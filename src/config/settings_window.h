@@ -45,7 +45,6 @@ private:
     void requestHostLists();
     void showHostLists(const HostReadResult& result);
     void showSample(int style);
-    void chooseColour(QLineEdit* box);
     void chooseFolder(QLineEdit* box);
     void saveAndClose();
 
