@@ -68,9 +68,9 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     setObjectName(QStringLiteral("strt"));
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("men"));
-    m_stftr = m_menu->addAction(QStringLiteral("Satış Faturası   "), this, [this] { showSalesWindow(); });
-    m_stftr->setObjectName(QStringLiteral("stftr"));
-    m_stftr->setEnabled(false);
+    m_salesWindowAction = m_menu->addAction(QStringLiteral("Satış Faturası   "), this, [this] { showSalesWindow(); });
+    m_salesWindowAction->setObjectName(QStringLiteral("stftr"));
+    m_salesWindowAction->setEnabled(false);
     m_menu->addAction(QStringLiteral("Ayarlar   "), this, &TrayWindow::openSettingsLogin)->setObjectName(QStringLiteral("ayr"));
     m_menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
@@ -112,7 +112,7 @@ SalesWindow* TrayWindow::showSalesWindow()
     m_sales->showMaximized();
     m_sales->raise();
     m_sales->activateWindow();
-    m_stftr->setEnabled(true);
+    m_salesWindowAction->setEnabled(true);
     return m_sales;
 }
 
@@ -155,7 +155,7 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
             mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     }
     if (result.companyOpen) {
-        m_stftr->setEnabled(true);
+        m_salesWindowAction->setEnabled(true);
         setTrayAnimated(false);
     }
     if (!result.masterOpen)

@@ -43,7 +43,7 @@ private:
 
     ProgramFolder m_folder;
     QMenu* m_menu = nullptr;
-    QAction* m_stftr = nullptr;
+    QAction* m_salesWindowAction = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<SalesWindow> m_sales;
     HostConnection* m_host = nullptr;

@@ -24,7 +24,7 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     m_blinkTimer->setInterval(100);
     connect(m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinkRed = !m_blinkRed;
-        m_srvadi->setStyleSheet(m_blinkRed ? QStringLiteral("QLineEdit{background:rgb(255,0,0);}") : QString());
+        m_barcodeBox->setStyleSheet(m_blinkRed ? QStringLiteral("QLineEdit{background:rgb(255,0,0);}") : QString());
     });
     setObjectName(QStringLiteral("ustpanel"));
     setStyleSheet(QStringLiteral("#ustpanel{background:#1f3b57; border-radius:6px;}"
@@ -33,20 +33,20 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     grid->setContentsMargins(12, 8, 12, 8);
     grid->setHorizontalSpacing(10);
 
-    m_baslik = new QLabel(QStringLiteral("KASAPRO"), this);
-    m_baslik->setObjectName(QStringLiteral("baslik1"));
-    m_baslik->setFont(sized(m_baslik->font(), 18));
+    m_title = new QLabel(QStringLiteral("KASAPRO"), this);
+    m_title->setObjectName(QStringLiteral("baslik1"));
+    m_title->setFont(sized(m_title->font(), 18));
 
     const QFont captionFont = sized(font(), 14);
-    m_kasaisim = new QLabel(QStringLiteral("KASA:"), this);
-    m_kasaisim->setObjectName(QStringLiteral("kasaisim"));
-    m_kasaisim->setFont(captionFont);
+    m_registerLabel = new QLabel(QStringLiteral("KASA:"), this);
+    m_registerLabel->setObjectName(QStringLiteral("kasaisim"));
+    m_registerLabel->setFont(captionFont);
 
-    m_srvadi = new QLineEdit(this);
-    m_srvadi->setObjectName(QStringLiteral("srvadi"));
-    m_srvadi->setFont(sized(m_srvadi->font(), 20));
-    m_srvadi->setMinimumWidth(380);
-    m_srvadi->setMinimumHeight(44);
+    m_barcodeBox = new QLineEdit(this);
+    m_barcodeBox->setObjectName(QStringLiteral("srvadi"));
+    m_barcodeBox->setFont(sized(m_barcodeBox->font(), 20));
+    m_barcodeBox->setMinimumWidth(380);
+    m_barcodeBox->setMinimumHeight(44);
 
     auto smallBox = [this, &captionFont](const QString& name, int width) {
         auto* e = new QLineEdit(this);
@@ -56,8 +56,8 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
         e->setFocusPolicy(Qt::ClickFocus);
         return e;
     };
-    m_fisno = smallBox(QStringLiteral("fisno"), 110);
-    m_ftno = smallBox(QStringLiteral("ftno"), 200);
+    m_receiptNumberBox = smallBox(QStringLiteral("fisno"), 110);
+    m_invoiceNumberBox = smallBox(QStringLiteral("ftno"), 200);
 
     auto caption = [this, &captionFont](const QString& text, QLineEdit* buddy) {
         auto* l = new QLabel(text, this);
@@ -84,26 +84,26 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     registerRow->addWidget(m_connect);
     registerRow->addWidget(m_resend);
 
-    grid->addWidget(m_baslik, 0, 0, 1, 2);
+    grid->addWidget(m_title, 0, 0, 1, 2);
     grid->addLayout(registerRow, 0, 2, 1, 4);
-    grid->addWidget(m_kasaisim, 0, 6, Qt::AlignRight);
-    grid->addWidget(caption(QStringLiteral("BARKOD:"), m_srvadi), 1, 0);
-    grid->addWidget(m_srvadi, 1, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("FİŞ NO:"), m_fisno), 1, 3, Qt::AlignRight);
-    grid->addWidget(m_fisno, 1, 4);
-    grid->addWidget(caption(QStringLiteral("FATURA NO:"), m_ftno), 1, 5, Qt::AlignRight);
-    grid->addWidget(m_ftno, 1, 6);
+    grid->addWidget(m_registerLabel, 0, 6, Qt::AlignRight);
+    grid->addWidget(caption(QStringLiteral("BARKOD:"), m_barcodeBox), 1, 0);
+    grid->addWidget(m_barcodeBox, 1, 1, 1, 2);
+    grid->addWidget(caption(QStringLiteral("FİŞ NO:"), m_receiptNumberBox), 1, 3, Qt::AlignRight);
+    grid->addWidget(m_receiptNumberBox, 1, 4);
+    grid->addWidget(caption(QStringLiteral("FATURA NO:"), m_invoiceNumberBox), 1, 5, Qt::AlignRight);
+    grid->addWidget(m_invoiceNumberBox, 1, 6);
     grid->setColumnStretch(2, 1);
 }
 
 void SalesHeaderWidget::setTitle(const QString& title)
 {
-    m_baslik->setText(title);
+    m_title->setText(title);
 }
 
 void SalesHeaderWidget::setRegisterName(const QString& name)
 {
-    m_kasaisim->setText(QStringLiteral("KASA:") + name);
+    m_registerLabel->setText(QStringLiteral("KASA:") + name);
 }
 
 void SalesHeaderWidget::startBlinking()
@@ -118,7 +118,7 @@ void SalesHeaderWidget::stopBlinking()
         return;
     m_blinkTimer->stop();
     m_blinkRed = false;
-    m_srvadi->setStyleSheet(QString());
+    m_barcodeBox->setStyleSheet(QString());
 }
 
 bool SalesHeaderWidget::isBlinking() const
@@ -128,7 +128,7 @@ bool SalesHeaderWidget::isBlinking() const
 
 void SalesHeaderWidget::setDeleteMarked(bool marked)
 {
-    m_srvadi->setStyleSheet(marked ? QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}")
+    m_barcodeBox->setStyleSheet(marked ? QStringLiteral("QLineEdit{background:rgb(255,0,0); color:palette(base);}")
                                    : QString());
 }
 

@@ -15,9 +15,9 @@ class SalesHeaderWidget : public QFrame {
 public:
     explicit SalesHeaderWidget(QWidget* parent = nullptr);
 
-    QLineEdit* barcodeBox() const { return m_srvadi; }
-    QLineEdit* receiptNumberBox() const { return m_fisno; }
-    QLineEdit* invoiceNumberBox() const { return m_ftno; }
+    QLineEdit* barcodeBox() const { return m_barcodeBox; }
+    QLineEdit* receiptNumberBox() const { return m_receiptNumberBox; }
+    QLineEdit* invoiceNumberBox() const { return m_invoiceNumberBox; }
     // "Yazar Kasaya Bağlan (Ctrl+X)" and "Yazarkasa Son Fişi Yazdır".
     QPushButton* connectRegisterButton() const { return m_connect; }
     QPushButton* resendReceiptButton() const { return m_resend; }
@@ -36,11 +36,11 @@ public:
 private:
     QTimer* m_blinkTimer;
     bool m_blinkRed = false;
-    QLabel* m_baslik;
-    QLabel* m_kasaisim;
-    QLineEdit* m_srvadi;
-    QLineEdit* m_fisno;
-    QLineEdit* m_ftno;
+    QLabel* m_title;
+    QLabel* m_registerLabel;
+    QLineEdit* m_barcodeBox;
+    QLineEdit* m_receiptNumberBox;
+    QLineEdit* m_invoiceNumberBox;
     QLabel* m_pairing;
     QPushButton* m_connect;
     QPushButton* m_resend;
