@@ -17,7 +17,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kasa"));
-        QCOMPARE(setupProgramFolder(path, SetupOptions{}), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(path, SetupOptions{}, &error), qPrintable(error));
         const ProgramFolder folder(path);
         for (const QString& sub : {folder.haraketDir(), folder.posfisDir(), folder.tsrmDefaultDir(), folder.tsrmDir()})
             QVERIFY2(QDir(sub).exists(), qPrintable(sub));
@@ -34,13 +35,16 @@ private slots:
         QVERIFY(marker.open(QIODevice::WriteOnly));
         marker.write("[param]\r\nkasa=007\r\n");
         marker.close();
-        QVERIFY(!setupProgramFolder(dir.path(), SetupOptions{}).isEmpty());
+        QString refusal;
+        QVERIFY(!setupProgramFolder(dir.path(), SetupOptions{}, &refusal));
+        QVERIFY(!refusal.isEmpty());
         QVERIFY(!QFile::exists(ProgramFolder(dir.path()).dataDbs()));
 
         SetupOptions force;
         force.overwrite = true;
         force.registerName = QStringLiteral("002");
-        QCOMPARE(setupProgramFolder(dir.path(), force), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), force, &error), qPrintable(error));
         QVERIFY(marker.open(QIODevice::ReadOnly));
         QVERIFY(marker.readAll().contains("kasa=002\r\n"));
     }
@@ -48,7 +52,8 @@ private slots:
     void demoShopIsRealistic()
     {
         QTemporaryDir dir;
-        QCOMPARE(setupProgramFolder(dir.path(), SetupOptions{}), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), SetupOptions{}, &error), qPrintable(error));
         LocalDb urun(ProgramFolder(dir.path()).urunDbs());
         QSet<QString> rates;
         for (DbRows r = urun.run(QStringLiteral("select distinct kdv from kasa")); !r.eof(); r.next())
