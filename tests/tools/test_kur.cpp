@@ -49,6 +49,47 @@ private slots:
         QVERIFY(marker.readAll().contains("kasa=002\r\n"));
     }
 
+    // Something in the way of one part of the folder: the set-up fails, also
+    // without a place for the text, and the text names what could not be made.
+    void failsWhereSomethingIsInTheWay_data()
+    {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::addColumn<bool>("isFolder");
+        QTest::addColumn<bool>("demoHost");
+        QTest::addColumn<QString>("expected"); // %1 is the program folder
+        QTest::newRow("movement folder") << "haraket" << false << false << "Klasör oluşturulamadı: %1/haraket";
+        QTest::newRow("demo host folder") << "demo-host" << false << true << "Klasör oluşturulamadı: %1/demo-host";
+        QTest::newRow("demo host database")
+            << "demo-host/ETA_DEMO_2026.db" << true << true << "Veritabanı oluşturulamadı: %1/demo-host/ETA_DEMO_2026.db";
+        QTest::newRow("product store") << "URUN.dbs" << true << false << "Veritabanı oluşturulamadı: %1/URUN.dbs";
+        QTest::newRow("invoice layout") << "Tsrm/Tsrm/IadeFaturasi" << true << false
+                                        << "Fatura tasarımları yazılamadı: %1/Tsrm/Tsrm";
+        QTest::newRow("parameter file") << "iadeparam.tkm" << true << false << "Parametre dosyaları yazılamadı: %1";
+        QTest::newRow("sound") << "sndoff.sun" << true << false << "Ses dosyaları yazılamadı: %1";
+    }
+    void failsWhereSomethingIsInTheWay()
+    {
+        QFETCH(QString, inTheWay);
+        QFETCH(bool, isFolder);
+        QFETCH(bool, demoHost);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(inTheWay);
+        if (isFolder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SetupOptions options;
+        options.overwrite = true;
+        options.demoHost = demoHost;
+        QVERIFY(!setupProgramFolder(dir.path(), options));
+        QString error;
+        QVERIFY(!setupProgramFolder(dir.path(), options, &error));
+        QCOMPARE(error, expected.arg(dir.path()));
+    }
+
     void demoShopIsRealistic()
     {
         QTemporaryDir dir;
