@@ -33,7 +33,9 @@ const ProgramFolder& folder()
         SetupOptions options;
         options.overwrite = true;
         options.demoData = false;
-        setupProgramFolder(dir.path(), options);
+        // Timings on a folder that was not laid out would measure failures.
+        if (QString error; !setupProgramFolder(dir.path(), options, &error))
+            qFatal("%s", qPrintable(error));
         ProgramFolder pf(dir.path());
         sqlite3* db = nullptr;
         sqlite3_open(pf.urunDbs().toUtf8().constData(), &db);

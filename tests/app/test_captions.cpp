@@ -80,7 +80,8 @@ private slots:
     {
         SetupOptions options;
         options.overwrite = true;
-        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
         // No window here may stop on a message.
         setMessageHandler([](const MessageRequest&) { return true; });
     }

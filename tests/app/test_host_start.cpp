@@ -33,7 +33,10 @@ private:
         SetupOptions options;
         options.overwrite = true;
         options.demoHost = true;
-        [&] { QCOMPARE(setupProgramFolder(m_dir->path(), options), QString()); }();
+        [&] {
+            QString error;
+            QVERIFY2(setupProgramFolder(m_dir->path(), options, &error), qPrintable(error));
+        }();
         const ProgramFolder folder(m_dir->path());
         if (!server.isNull())
             LocalDb(folder.dataDbs()).run(QStringLiteral("update server set server=? where id='1'"), {server});

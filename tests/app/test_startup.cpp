@@ -17,7 +17,8 @@ private slots:
     void trayMenu()
     {
         QTemporaryDir dir;
-        QCOMPARE(setupProgramFolder(dir.path(), SetupOptions{}), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), SetupOptions{}, &error), qPrintable(error));
         TrayWindow tray{ProgramFolder(dir.path())};
         QStringList names, captions;
         QList<bool> enabled;
@@ -86,7 +87,8 @@ private slots:
         QTemporaryDir dir, runtime1, runtime2;
         SetupOptions options;
         options.programs = {QStringLiteral(KASAPRO_BIN)};
-        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
         const QString program = dir.filePath(QStringLiteral("kasapro"));
         auto environment = [](const QString& runtimeDir) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -126,7 +128,8 @@ private slots:
         QTemporaryDir dir, runtime;
         SetupOptions options;
         options.programs = {QStringLiteral(KASAPRO_BIN)};
-        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());

@@ -130,7 +130,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         SetupOptions options;
         options.today = QDate(2026, 12, 11);
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir->path(), options, &error), qPrintable(error));
     }
 
     void cleanup()

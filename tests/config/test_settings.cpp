@@ -23,8 +23,8 @@ private:
         SetupOptions options;
         options.overwrite = true;
         options.today = QDate(2026, 12, 11);
-        const QString error = setupProgramFolder(dir->path(), options);
-        if (!error.isEmpty())
+        QString error;
+        if (!setupProgramFolder(dir->path(), options, &error))
             qFatal("%s", qPrintable(error));
         return dir;
     }

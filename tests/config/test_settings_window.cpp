@@ -93,7 +93,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.today = QDate(2026, 12, 11);
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir->path(), options, &error), qPrintable(error));
     }
 
     void savesEveryFieldAndShowsItAgain_data()
@@ -348,7 +349,8 @@ private slots:
     {
         if (!odbcDriverRegistered(QStringLiteral("SQLite3")))
             QSKIP("The SQLite3 ODBC driver is not registered (odbcinst -q -d); scripts/install-deps.sh installs libsqliteodbc.");
-        QCOMPARE(makeDemoHost(m_dir->path(), QStringLiteral("master"), QStringLiteral("ETA_DEMO_2026")), QString());
+        QString error;
+        QVERIFY2(makeDemoHost(m_dir->path(), QStringLiteral("master"), QStringLiteral("ETA_DEMO_2026"), &error), qPrintable(error));
         LocalDb(folder().dataDbs()).run(QStringLiteral("update stok set depoadi=?, cari=?, carikod=?, depo=? where id='1'"),
                                         {QStringLiteral("Şube Depo"), QStringLiteral("Yıldız Bakkaliyesi"),
                                          QStringLiteral("120.01.001"), QStringLiteral("02")});

@@ -65,7 +65,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.demoData = false;
-        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
         m_cari = ProgramFolder(m_dir.path()).cariDbs();
         LocalDb db(m_cari);
         for (const Row& r : kRows)

@@ -27,8 +27,10 @@ const char* const kSkip = "The SQLite3 ODBC driver is not registered (odbcinst -
 // A demo host in `dir` with `statements` run on its company database.
 bool layOutHost(const QString& dir, const QStringList& statements)
 {
-    if (!makeDemoHost(dir, QStringLiteral("master"), QStringLiteral("ETA_DEMO_2026")).isEmpty())
+    if (QString error; !makeDemoHost(dir, QStringLiteral("master"), QStringLiteral("ETA_DEMO_2026"), &error)) {
+        qWarning("%s", qPrintable(error));
         return false;
+    }
     return changeFixture(dir + QStringLiteral("/demo-host/ETA_DEMO_2026.db"), statements);
 }
 

@@ -90,7 +90,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.demoData = false;
-        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
         m_urun = ProgramFolder(m_dir.path()).urunDbs();
         LocalDb db(m_urun);
         for (const Product& p : kProducts)

@@ -143,7 +143,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.demoData = false;
-        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        QString setupError;
+        QVERIFY2(setupProgramFolder(dir.path(), options, &setupError), qPrintable(setupError));
         const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(ProgramFolder(dir.path()), selectionFile);
         QCOMPARE(choice.printerName, QStringLiteral("fatura.pdf"));
         InvoiceLayout layout;

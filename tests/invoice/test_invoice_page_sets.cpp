@@ -377,7 +377,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.demoData = false;
-        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
         const ProgramFolder folder(dir.path());
         const SettingsStore store(folder);
         QVERIFY(store.setParam(QStringLiteral("satir"), QStringLiteral("5")));

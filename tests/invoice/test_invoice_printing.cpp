@@ -103,7 +103,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.today = QDate(2026, 12, 11);
-        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
         Clock::setSource([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 30)); });
         setMessageHandler([this](const MessageRequest& r) {
             m_asked.append(r.text);

@@ -76,7 +76,8 @@ private slots:
         SetupOptions options;
         options.overwrite = true;
         options.today = kNow.date();
-        QCOMPARE(setupProgramFolder(m_dir->path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir->path(), options, &error), qPrintable(error));
         SettingsStore(folder()).setParam(QStringLiteral("fisnolari"), QStringLiteral("41"));
     }
 

@@ -54,7 +54,8 @@ private slots:
         QTemporaryDir dir;
         SetupOptions options;
         options.overwrite = true;
-        QCOMPARE(setupProgramFolder(dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
         const ProgramFolder folder(dir.path());
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday, "40,00"), false));
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("002"), cashSale(kToday, "10,00"), false));

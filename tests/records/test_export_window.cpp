@@ -231,7 +231,8 @@ private slots:
             QTemporaryDir source;
             SetupOptions options;
             options.overwrite = true;
-            QCOMPARE(setupProgramFolder(source.path(), options), QString());
+            QString error;
+            QVERIFY2(setupProgramFolder(source.path(), options, &error), qPrintable(error));
             LocalDb(ProgramFolder(source.path()).urunDbs())
                 .run(QStringLiteral("Update kasa set brfiyat = 11 Where stkod = 'EKM001'"));
             QFile::copy(ProgramFolder(source.path()).urunDbs(), ProgramFolder(m_shared.path()).urunDbs());

@@ -71,8 +71,10 @@ private:
         options.registerOn = wanted.registerOn;
         if (wanted.simulator)
             options.programs = {QStringLiteral(KASAKOPRU_BIN)};
-        if (!setupProgramFolder(dir->path(), options).isEmpty())
+        if (QString error; !setupProgramFolder(dir->path(), options, &error)) {
+            qWarning("%s", qPrintable(error));
             return nullptr;
+        }
         for (const auto& [key, value] : wanted.simulatorKeys)
             Ini::writeKey(QStringLiteral("kasakopru"), QString::fromLatin1(key), QString::fromLatin1(value),
                           dir->filePath(QStringLiteral("kasakopru.ini")));

@@ -36,7 +36,8 @@ private slots:
     {
         SetupOptions options;
         options.overwrite = true;
-        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
     }
 
     void totals_data()

@@ -41,7 +41,8 @@ private slots:
     {
         SetupOptions options;
         options.overwrite = true;
-        QCOMPARE(setupProgramFolder(m_dir.path(), options), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
         addProduct(QStringLiteral("00042"), QStringLiteral("KYM001"), QStringLiteral("Dana Kıyma"), 450.00);
         addProduct(QStringLiteral("8690000000901"), QStringLiteral("00077"), QStringLiteral("Açık Beyaz Peynir"), 320.00);
         addProduct(QStringLiteral("2712345007504"), QStringLiteral("SLT001"), QStringLiteral("Hazır Salata 250 g"), 45.00);

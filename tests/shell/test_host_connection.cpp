@@ -27,7 +27,8 @@ private:
     }
     void layOutHost()
     {
-        QCOMPARE(makeDemoHost(m_dir.path(), QStringLiteral("master"), QStringLiteral("ETA_DEMO_2026")), QString());
+        QString error;
+        QVERIFY2(makeDemoHost(m_dir.path(), QStringLiteral("master"), QStringLiteral("ETA_DEMO_2026"), &error), qPrintable(error));
     }
     QString hostFile(const QString& db) const { return m_dir.filePath(QStringLiteral("demo-host/") + db + QStringLiteral(".db")); }
 

@@ -35,8 +35,7 @@ public:
                   const std::function<void(const ProgramFolder&)>& prepare = {})
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        const QString error = setupProgramFolder(m_dir->path(), options);
-        if (!error.isEmpty()) {
+        if (QString error; !setupProgramFolder(m_dir->path(), options, &error)) {
             qWarning("%s", qPrintable(error));
             return false;
         }

@@ -17,7 +17,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kasa"));
-        QCOMPARE(setupProgramFolder(path, SetupOptions{}), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(path, SetupOptions{}, &error), qPrintable(error));
         const ProgramFolder folder(path);
         for (const QString& sub : {folder.haraketDir(), folder.posfisDir(), folder.tsrmDefaultDir(), folder.tsrmDir()})
             QVERIFY2(QDir(sub).exists(), qPrintable(sub));
@@ -34,21 +35,66 @@ private slots:
         QVERIFY(marker.open(QIODevice::WriteOnly));
         marker.write("[param]\r\nkasa=007\r\n");
         marker.close();
-        QVERIFY(!setupProgramFolder(dir.path(), SetupOptions{}).isEmpty());
+        QString refusal;
+        QVERIFY(!setupProgramFolder(dir.path(), SetupOptions{}, &refusal));
+        QVERIFY(!refusal.isEmpty());
         QVERIFY(!QFile::exists(ProgramFolder(dir.path()).dataDbs()));
 
         SetupOptions force;
         force.overwrite = true;
         force.registerName = QStringLiteral("002");
-        QCOMPARE(setupProgramFolder(dir.path(), force), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), force, &error), qPrintable(error));
         QVERIFY(marker.open(QIODevice::ReadOnly));
         QVERIFY(marker.readAll().contains("kasa=002\r\n"));
+    }
+
+    // Something in the way of one part of the folder: the set-up fails, also
+    // without a place for the text, and the text names what could not be made.
+    void failsWhereSomethingIsInTheWay_data()
+    {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::addColumn<bool>("isFolder");
+        QTest::addColumn<bool>("demoHost");
+        QTest::addColumn<QString>("expected"); // %1 is the program folder
+        QTest::newRow("movement folder") << "haraket" << false << false << "Klasör oluşturulamadı: %1/haraket";
+        QTest::newRow("demo host folder") << "demo-host" << false << true << "Klasör oluşturulamadı: %1/demo-host";
+        QTest::newRow("demo host database")
+            << "demo-host/ETA_DEMO_2026.db" << true << true << "Veritabanı oluşturulamadı: %1/demo-host/ETA_DEMO_2026.db";
+        QTest::newRow("product store") << "URUN.dbs" << true << false << "Veritabanı oluşturulamadı: %1/URUN.dbs";
+        QTest::newRow("invoice layout") << "Tsrm/Tsrm/IadeFaturasi" << true << false
+                                        << "Fatura tasarımları yazılamadı: %1/Tsrm/Tsrm";
+        QTest::newRow("parameter file") << "iadeparam.tkm" << true << false << "Parametre dosyaları yazılamadı: %1";
+        QTest::newRow("sound") << "sndoff.sun" << true << false << "Ses dosyaları yazılamadı: %1";
+    }
+    void failsWhereSomethingIsInTheWay()
+    {
+        QFETCH(QString, inTheWay);
+        QFETCH(bool, isFolder);
+        QFETCH(bool, demoHost);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(inTheWay);
+        if (isFolder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        SetupOptions options;
+        options.overwrite = true;
+        options.demoHost = demoHost;
+        QVERIFY(!setupProgramFolder(dir.path(), options));
+        QString error;
+        QVERIFY(!setupProgramFolder(dir.path(), options, &error));
+        QCOMPARE(error, expected.arg(dir.path()));
     }
 
     void demoShopIsRealistic()
     {
         QTemporaryDir dir;
-        QCOMPARE(setupProgramFolder(dir.path(), SetupOptions{}), QString());
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), SetupOptions{}, &error), qPrintable(error));
         LocalDb urun(ProgramFolder(dir.path()).urunDbs());
         QSet<QString> rates;
         for (DbRows r = urun.run(QStringLiteral("select distinct kdv from kasa")); !r.eof(); r.next())

@@ -10,29 +10,36 @@
 
 namespace {
 
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 struct Table {
     const char* name;
     QStringList columns;
     QList<QStringList> rows;
 };
 
-QString writeDb(const QString& path, const QList<Table>& tables)
+bool writeDb(const QString& path, const QList<Table>& tables, QString* error)
 {
     QFile::remove(path);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
     if (rc != SQLITE_OK)
-        return QStringLiteral("Veritabanı oluşturulamadı: ") + path;
-    auto fail = [&] { return QString::fromUtf8(sqlite3_errmsg(db.get())) + QStringLiteral(": ") + path; };
+        return fail(error, QStringLiteral("Veritabanı oluşturulamadı: ") + path);
+    auto failSql = [&] { return fail(error, QString::fromUtf8(sqlite3_errmsg(db.get())) + QStringLiteral(": ") + path); };
     if (sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail();
+        return failSql();
     for (const Table& t : tables) {
         const QString name = QString::fromLatin1(t.name);
         const QString create = QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
             + t.columns.join(QStringLiteral(" TEXT, ")) + QStringLiteral(" TEXT)");
         if (sqlite3_exec(db.get(), create.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail();
+            return failSql();
         QStringList marks;
         for (int i = 0; i < t.columns.size(); ++i)
             marks.append(QStringLiteral("?"));
@@ -41,7 +48,7 @@ QString writeDb(const QString& path, const QList<Table>& tables)
         for (const QStringList& row : t.rows) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db.get(), insert.constData(), -1, &st, nullptr) != SQLITE_OK)
-                return fail();
+                return failSql();
             for (int i = 0; i < row.size(); ++i) {
                 const QByteArray v = row.at(i).toUtf8();
                 sqlite3_bind_text(st, i + 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -49,12 +56,12 @@ QString writeDb(const QString& path, const QList<Table>& tables)
             const int step = sqlite3_step(st);
             sqlite3_finalize(st);
             if (step != SQLITE_DONE)
-                return fail();
+                return failSql();
         }
     }
     if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail();
-    return QString();
+        return failSql();
+    return true;
 }
 
 QList<QStringList> rows(std::initializer_list<std::initializer_list<const char*>> list)
@@ -85,19 +92,19 @@ QString demoHostServer(const QString& dir)
         + QStringLiteral("/{DB}.db");
 }
 
-QString makeDemoHost(const QString& dir, const QString& master, const QString& company)
+bool makeDemoHost(const QString& dir, const QString& master, const QString& company, QString* error)
 {
     const QString hostDir = QDir(dir).absoluteFilePath(QStringLiteral("demo-host"));
     if (!QDir().mkpath(hostDir))
-        return QStringLiteral("Klasör oluşturulamadı: ") + hostDir;
+        return fail(error, QStringLiteral("Klasör oluşturulamadı: ") + hostDir);
     auto file = [&hostDir](const QString& db) -> QString { return hostDir + u'/' + db + QStringLiteral(".db"); };
 
-    QString error = writeDb(file(master), {
-        {"KDVKISIM", {QStringLiteral("KDVKISNO"), QStringLiteral("KDVKISORAN")},
-         rows({{"1", "0"}, {"2", "1"}, {"3", "10"}, {"4", "20"}})},
-    });
-    if (error.isEmpty()) {
-        error = writeDb(file(company), {
+    if (!writeDb(file(master), {
+            {"KDVKISIM", {QStringLiteral("KDVKISNO"), QStringLiteral("KDVKISORAN")},
+             rows({{"1", "0"}, {"2", "1"}, {"3", "10"}, {"4", "20"}})},
+        }, error))
+        return false;
+    if (!writeDb(file(company), {
             {"DEPO", {QStringLiteral("DEPKOD"), QStringLiteral("DEPADI")},
              rows({{"01", "Merkez Depo"}, {"02", "Şube Depo"}, {"03", "İade Deposu"}})},
             {"STKFIYTIP", {QStringLiteral("STKFTFIYNO"), QStringLiteral("STKFTFIYADI")},
@@ -111,9 +118,7 @@ QString makeDemoHost(const QString& dir, const QString& master, const QString& c
              rows({{"1", "Perakende Satış Faturası"}, {"2", "Toptan Satış Faturası"}, {"3", "Satış İade Faturası"}})},
             {"PERSONEL", {QStringLiteral("PERKOD"), QStringLiteral("PERADSOYAD"), QStringLiteral("PEROZKOD")},
              rows({{"P001", "Ayşe Yılmaz", "1111"}, {"P002", "Mehmet Öztürk", "2222"}, {"P003", "Şule Çelik", "3333"}})},
-        });
-    }
-    if (error.isEmpty())
-        error = writeDb(file(QStringLiteral("ETA_TKM_CARI")), {{"CARKART", kCarkart, demoCustomers()}});
-    return error;
+        }, error))
+        return false;
+    return writeDb(file(QStringLiteral("ETA_TKM_CARI")), {{"CARKART", kCarkart, demoCustomers()}}, error);
 }

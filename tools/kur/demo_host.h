@@ -6,8 +6,8 @@
 // for the master database, the company database and "ETA_TKM_CARI", with
 // the host tables the till reads, reached through the SQLite ODBC driver.
 // Lays the files out for the master and company database names the demo's
-// `server` row holds; an empty text on success, otherwise what went wrong.
-QString makeDemoHost(const QString& dir, const QString& master, const QString& company);
+// `server` row holds; false with what went wrong in `error` (in Turkish).
+bool makeDemoHost(const QString& dir, const QString& master, const QString& company, QString* error = nullptr);
 
 // The `server` text that reaches them: "Driver=SQLite3;Database=<dir>/demo-host/{DB}.db".
 QString demoHostServer(const QString& dir);

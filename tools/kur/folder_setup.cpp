@@ -26,6 +26,13 @@
 
 namespace {
 
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
 // A new database file; fails when it cannot be created.
 class NewDb {
 public:
@@ -79,10 +86,11 @@ public:
         sqlite3_finalize(st);
     }
 
-    QString finish()
+    // False with the first failure of the file in `error`.
+    bool finish(QString* error)
     {
         exec("COMMIT");
-        return m_error;
+        return m_error.isEmpty() || fail(error, m_error);
     }
 
 private:
@@ -129,7 +137,7 @@ QList<int> demoWidths()
 const QString kDemoCompanyDb = QStringLiteral("ETA_DEMO_2026");
 const QString kDemoMasterDb = QStringLiteral("master");
 
-QString makeDataDbs(const QString& path, const QString& server)
+bool makeDataDbs(const QString& path, const QString& server, QString* error)
 {
     NewDb db(path);
     settingsTable(db, QStringLiteral("login"), {{QStringLiteral("sifre"), QString()}});
@@ -166,10 +174,10 @@ QString makeDataDbs(const QString& path, const QString& server)
         {QStringLiteral("ftfistipadi"), pick("Perakende Satış Faturası")}, {QStringLiteral("depo"), pick("01")},
         {QStringLiteral("fiyatip"), pick("1")}, {QStringLiteral("carikod"), pick("120.99.001")}});
     settingsTable(db, QStringLiteral("olcu"), {{QStringLiteral("olcu"), columnWidthsText(demoWidths())}});
-    return db.finish();
+    return db.finish(error);
 }
 
-QString makeFisDbs(const QString& path)
+bool makeFisDbs(const QString& path, QString* error)
 {
     NewDb db(path);
     const QString header = styleText({QStringLiteral("DejaVu Sans"), 11, true});
@@ -188,10 +196,10 @@ QString makeFisDbs(const QString& path)
         {QStringLiteral("b5"), QStringLiteral("8")}, {QStringLiteral("b6"), QStringLiteral("18")},
         {QStringLiteral("b7"), QStringLiteral("70")}});
     settingsTable(db, QStringLiteral("sol"), {{QStringLiteral("sol"), QStringLiteral("2")}});
-    return db.finish();
+    return db.finish(error);
 }
 
-QString makeUrunDbs(const QString& path, bool demo)
+bool makeUrunDbs(const QString& path, bool demo, QString* error)
 {
     NewDb db(path);
     db.exec("CREATE TABLE kasa (barkod TEXT, stkod TEXT, cinsi TEXT, birim TEXT, kdv INTEGER, brfiyat REAL,"
@@ -205,10 +213,10 @@ QString makeUrunDbs(const QString& path, bool demo)
                        p.fiyat[3], p.fiyat[4], p.indirm, QString::fromUtf8(p.plu), QString::fromUtf8(p.dep)});
         }
     }
-    return db.finish();
+    return db.finish(error);
 }
 
-QString makeCariDbs(const QString& path, bool demo)
+bool makeCariDbs(const QString& path, bool demo, QString* error)
 {
     NewDb db(path);
     db.exec("CREATE TABLE cari (id INTEGER PRIMARY KEY AUTOINCREMENT, kod TEXT, unvan TEXT, yet TEXT, vno TEXT,"
@@ -223,7 +231,7 @@ QString makeCariDbs(const QString& path, bool demo)
                        QString::fromUtf8(c.efat)});
         }
     }
-    return db.finish();
+    return db.finish(error);
 }
 
 struct Key {
@@ -279,39 +287,32 @@ QByteArray makeToneWav(int frequencyHz, int milliseconds)
     return wav;
 }
 
-QString setupProgramFolder(const QString& dir, const SetupOptions& options)
+bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error)
 {
     const QFileInfo info(dir);
     if (info.exists() && !options.overwrite && (!info.isDir() || !QDir(dir).isEmpty()))
-        return QStringLiteral("Klasör zaten var ve boş değil: ") + dir
-            + QStringLiteral(" (üzerine yazmak için --force)");
+        return fail(error, QStringLiteral("Klasör zaten var ve boş değil: ") + dir
+                               + QStringLiteral(" (üzerine yazmak için --force)"));
     if (!QDir().mkpath(dir))
-        return QStringLiteral("Klasör oluşturulamadı: ") + dir;
+        return fail(error, QStringLiteral("Klasör oluşturulamadı: ") + dir);
 
     const ProgramFolder folder(QDir(dir).absolutePath());
     for (const QString& sub : {folder.haraketDir(), folder.posfisDir(), folder.tsrmDefaultDir(), folder.tsrmDir()}) {
         if (!QDir().mkpath(sub))
-            return QStringLiteral("Klasör oluşturulamadı: ") + sub;
+            return fail(error, QStringLiteral("Klasör oluşturulamadı: ") + sub);
     }
 
     // No host by default: the till then tries no connection at all.
     QString server;
     if (options.demoHost) {
-        if (const QString hostError = makeDemoHost(folder.dir(), kDemoMasterDb, kDemoCompanyDb); !hostError.isEmpty())
-            return hostError;
+        if (!makeDemoHost(folder.dir(), kDemoMasterDb, kDemoCompanyDb, error))
+            return false;
         server = demoHostServer(folder.dir());
     }
-    QString error = makeDataDbs(folder.dataDbs(), server);
-    if (error.isEmpty())
-        error = makeFisDbs(folder.fisDbs());
-    if (error.isEmpty())
-        error = makeUrunDbs(folder.urunDbs(), options.demoData);
-    if (error.isEmpty())
-        error = makeCariDbs(folder.cariDbs(), options.demoData);
-    if (error.isEmpty())
-        error = InvoiceLayouts::write(folder);
-    if (!error.isEmpty())
-        return error;
+    if (!makeDataDbs(folder.dataDbs(), server, error) || !makeFisDbs(folder.fisDbs(), error)
+        || !makeUrunDbs(folder.urunDbs(), options.demoData, error)
+        || !makeCariDbs(folder.cariDbs(), options.demoData, error) || !InvoiceLayouts::write(folder, error))
+        return false;
 
     const QDate today = options.today.isValid() ? options.today : Clock::today();
     const QString year = QString::number(today.year());
@@ -343,17 +344,17 @@ QString setupProgramFolder(const QString& dir, const SetupOptions& options)
         && ScaleSettings::writeDefaults(folder.paramTkm())
         && RegisterSetup::write(folder.dir(), options.registerOn);
     if (!paramOk || !othersOk)
-        return QStringLiteral("Parametre dosyaları yazılamadı: ") + dir;
+        return fail(error, QStringLiteral("Parametre dosyaları yazılamadı: ") + dir);
 
     if (!writeFile(folder.sndOn(), makeToneWav(1320, 120)) || !writeFile(folder.sndOff(), makeToneWav(330, 300)))
-        return QStringLiteral("Ses dosyaları yazılamadı: ") + dir;
+        return fail(error, QStringLiteral("Ses dosyaları yazılamadı: ") + dir);
 
     for (const QString& program : options.programs) {
         const QString target = folder.file(QFileInfo(program).fileName());
         QFile::remove(target);
         if (!QFile::copy(program, target))
-            return QStringLiteral("Program kopyalanamadı: ") + program;
+            return fail(error, QStringLiteral("Program kopyalanamadı: ") + program);
         QFile::setPermissions(target, QFile::permissions(program));
     }
-    return QString();
+    return true;
 }

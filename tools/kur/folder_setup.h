@@ -16,8 +16,8 @@ struct SetupOptions {
     bool registerOn = false;  // the till pairs with the register simulator at start
 };
 
-// Returns an empty text on success, otherwise what went wrong (in Turkish).
-QString setupProgramFolder(const QString& dir, const SetupOptions& options);
+// False with what went wrong in `error` (in Turkish).
+bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error = nullptr);
 
 // A short mono 16-bit PCM WAV tone.
 QByteArray makeToneWav(int frequencyHz, int milliseconds);

@@ -142,7 +142,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 namespace InvoiceLayouts {
 
-QString write(const ProgramFolder& folder)
+bool write(const ProgramFolder& folder, QString* error)
 {
     ReceiptLayoutSettings company;
     SettingsStore(folder).read(company, {QStringLiteral("baslik"), QStringLiteral("fis")});
@@ -162,10 +162,13 @@ QString write(const ProgramFolder& folder)
             || !writeFile(layoutPath + QStringLiteral(".aln"),
                           InvoiceLayoutFiles::printerFileBytes(kind.title, QStringLiteral("fatura.pdf")))
             || !writeFile(folder.tsrmDefaultDir() + u'/' + kind.selectionFile,
-                          InvoiceLayoutFiles::selectionFileBytes(kind.layout)))
-            return QStringLiteral("Fatura tasarımları yazılamadı: ") + folder.tsrmDir();
+                          InvoiceLayoutFiles::selectionFileBytes(kind.layout))) {
+            if (error)
+                *error = QStringLiteral("Fatura tasarımları yazılamadı: ") + folder.tsrmDir();
+            return false;
+        }
     }
-    return QString();
+    return true;
 }
 
 } // namespace InvoiceLayouts

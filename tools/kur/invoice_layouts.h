@@ -11,7 +11,7 @@
 // "fatura.pdf", so a new user sees each invoice at once.
 namespace InvoiceLayouts {
 
-// Returns an empty text on success, otherwise what went wrong (in Turkish).
-QString write(const ProgramFolder& folder);
+// False with what went wrong in `error` (in Turkish).
+bool write(const ProgramFolder& folder, QString* error = nullptr);
 
 } // namespace InvoiceLayouts

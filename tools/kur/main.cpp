@@ -54,8 +54,8 @@ int main(int argc, char** argv)
     }
 
     const QString dir = QDir(args.first()).absolutePath();
-    const QString error = setupProgramFolder(dir, options);
-    if (!error.isEmpty()) {
+    QString error;
+    if (!setupProgramFolder(dir, options, &error)) {
         err << error << Qt::endl;
         return 1;
     }
