@@ -115,7 +115,7 @@ void BM_Totals1000Lines(benchmark::State& state)
         lookup.enterBarcode(sale, barcodeOf(i * 2));
     for (auto _ : state) {
         sale.computeTotals();
-        benchmark::DoNotOptimize(sale.gentop);
+        benchmark::DoNotOptimize(sale.texts().gentop);
     }
 }
 BENCHMARK(BM_Totals1000Lines)->Unit(benchmark::kMicrosecond);

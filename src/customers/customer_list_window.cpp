@@ -158,7 +158,7 @@ bool CustomerListWindow::handOver()
     customer.shr = c.sehir;
     // A customer of neither electronic kind leaves the tag as it was.
     const QString tag = tagOfWord(m_model->item(row, ColEfat)->text());
-    customer.tag = tag.isEmpty() ? m_sale->customer.tag : tag;
+    customer.tag = tag.isEmpty() ? m_sale->customer().tag : tag;
     m_sale->setCustomer(customer);
     accept();
     return true;

@@ -125,7 +125,7 @@ private:
 
 InvoiceSource InvoiceSource::fromSale(const SaleTab& sale, const QString& number, const QDateTime& printedAt)
 {
-    return InvoiceSource{sale.lines(), sale.customer, sale.sttop, sale.indtop, sale.kdvtop, sale.gentop, number,
+    return InvoiceSource{sale.lines(), sale.customer(), sale.texts().sttop, sale.texts().indtop, sale.texts().kdvtop, sale.texts().gentop, number,
                          printedAt};
 }
 

@@ -24,7 +24,7 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale,
 {
     if (sale.isEmpty())
         return;
-    const SaleCustomer& c = sale.customer;
+    const SaleCustomer& c = sale.customer();
     if (c.unvn.isEmpty() || c.vno.isEmpty() || c.vd.isEmpty() || c.shr.isEmpty()) {
         mesajgoster(QStringLiteral("Faturası Çıkıtıs İçin (Cari Ünvanı,Yetkili Adı,Vergi No,Vergi Dairesi,Adres,Şehir) "
                                    "Bilgileri Gerekiyor..."),
@@ -38,14 +38,14 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale,
     if (const QAction* chosen = menu.exec(QCursor::pos()))
         showResult(InvoicePrinting(folder, printerService())
                        .printSales(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now()), chosen == withVat,
-                                   sale.customer.tag));
+                                   sale.customer().tag));
 }
 
 void InvoicePrompt::printReturn(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber)
 {
     if (sale.isEmpty())
         return;
-    if (sale.customer.unvn.isEmpty() || sale.customer.vno.isEmpty()) {
+    if (sale.customer().unvn.isEmpty() || sale.customer().vno.isEmpty()) {
         mesajgoster(QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi.Vergi Numarasına TcKimlik Numarası "
                                    "Yazılması Gerekiyor..."),
                     MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);

@@ -35,7 +35,7 @@ QByteArray body(const QString& header, const Sale& sale)
 
 Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, const QDateTime& when)
 {
-    return Sale{fisno, when, tab.customer, ftno, tab.lines(), tab.gentop, tab.nkit, tab.krd};
+    return Sale{fisno, when, tab.customer(), ftno, tab.lines(), tab.texts().gentop, tab.texts().nkit, tab.texts().krd};
 }
 
 bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn, QString* error)

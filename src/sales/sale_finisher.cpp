@@ -25,7 +25,7 @@ SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const 
 void SaleFinisher::showInvoiceNumber()
 {
     SaleTab* s = m_parts.tabs->activeSale();
-    const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer.tag : QString());
+    const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer().tag : QString());
     if (!shown.error.isEmpty())
         duzmesaj(shown.error);
     else
@@ -119,7 +119,7 @@ void SaleFinisher::payWithoutRegister()
 RegisterSale SaleFinisher::registerSale(const SaleTab& s) const
 {
     return RegisterSale{
-        s.lines(), s.gentop,
+        s.lines(), s.texts().gentop,
         BridgeProtocol::registerCaption(m_setup->params.kasa, m_parts.header->receiptNumberBox()->text())};
 }
 

@@ -67,8 +67,6 @@ const QList<SaleColumnLayout>& saleColumns(SaleList list)
 
 SaleTab::SaleTab(SaleList list, QObject* parent)
     : QAbstractTableModel(parent)
-    , sttop(kZero), kdvtop(kZero), indtop(kZero), gentop(kZero)
-    , nkit(kZero), krd(kZero), para(kZero), prust(kZero), bky(kZero)
     , m_columns(saleColumns(list))
 {
 }
@@ -214,7 +212,7 @@ void SaleTab::setQuantity(const QString& quantity)
         return;
     setCell(m_selected, ColMiktar, quantity);
     recomputeLine(m_selected);
-    nkit = kZero;
+    m_texts.nkit = kZero;
     computeTotals();
 }
 
@@ -255,16 +253,16 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     m_lines.clear();
     m_selected = -1;
     endResetModel();
-    cr1 = defaultCode;
-    cr2 = defaultTitle;
-    sttop = kdvtop = indtop = kZero;
-    nkit = krd = kZero;
-    prust = gentop = kZero;
-    para = bky = kZero;
-    const QString code = customer.ckod, tag = customer.tag;
-    customer = SaleCustomer{};
-    customer.ckod = code;
-    customer.tag = tag;
+    m_texts.cr1 = defaultCode;
+    m_texts.cr2 = defaultTitle;
+    m_texts.sttop = m_texts.kdvtop = m_texts.indtop = kZero;
+    m_texts.nkit = m_texts.krd = kZero;
+    m_texts.prust = m_texts.gentop = kZero;
+    m_texts.para = m_texts.bky = kZero;
+    const QString code = m_customer.ckod, tag = m_customer.tag;
+    m_customer = SaleCustomer{};
+    m_customer.ckod = code;
+    m_customer.tag = tag;
     emit selectionMoved(-1);
     emit changed();
 }
@@ -287,10 +285,10 @@ void SaleTab::computeTotals()
         if (const auto d = num(l[ColIndTop]))
             discount += *d;
     }
-    sttop = Num::amount(net);
-    kdvtop = Num::amount(vat);
-    gentop = Num::amount(gross);
-    indtop = Num::amount(discount);
+    m_texts.sttop = Num::amount(net);
+    m_texts.kdvtop = Num::amount(vat);
+    m_texts.gentop = Num::amount(gross);
+    m_texts.indtop = Num::amount(discount);
     emit changed();
 }
 
@@ -304,23 +302,23 @@ void SaleTab::recomputePayment()
 // before stays.
 void SaleTab::paymentSteps()
 {
-    const auto total = num(gentop), card = num(krd), cash = num(nkit);
+    const auto total = num(m_texts.gentop), card = num(m_texts.krd), cash = num(m_texts.nkit);
     if (!total || !card || !cash)
         return;
-    bky = Num::amount(*total - *card - *cash);
-    const auto handed = num(para);
+    m_texts.bky = Num::amount(*total - *card - *cash);
+    const auto handed = num(m_texts.para);
     if (!handed)
         return;
     const double change = *handed - *cash;
-    prust = change < 0 ? kZero : Num::amount(change);
-    for (QString* field : {&gentop, &krd, &nkit, &bky, &para, &prust}) {
+    m_texts.prust = change < 0 ? kZero : Num::amount(change);
+    for (QString* field : {&m_texts.gentop, &m_texts.krd, &m_texts.nkit, &m_texts.bky, &m_texts.para, &m_texts.prust}) {
         const auto v = num(*field);
         if (!v)
             return;
         *field = Num::amount(*v);
     }
     if (m_lines.isEmpty())
-        gentop = krd = nkit = bky = para = prust = kZero;
+        m_texts.gentop = m_texts.krd = m_texts.nkit = m_texts.bky = m_texts.para = m_texts.prust = kZero;
 }
 
 QString reducedSaleChange(const QString& cash, const QString& grandTotal)
@@ -331,28 +329,34 @@ QString reducedSaleChange(const QString& cash, const QString& grandTotal)
 
 void SaleTab::resetCash()
 {
-    nkit = kZero;
+    m_texts.nkit = kZero;
     emit changed();
+}
+
+void SaleTab::setPaymentText(PaymentBox box, const QString& text)
+{
+    QString& field = box == PaymentBox::Cash ? m_texts.nkit : box == PaymentBox::Card ? m_texts.krd : m_texts.para;
+    field = text;
 }
 
 void SaleTab::setCustomer(const SaleCustomer& c)
 {
-    customer = c;
+    m_customer = c;
     emit changed();
 }
 
 void SaleTab::fillCash()
 {
-    const auto total = num(gentop), card = num(krd);
+    const auto total = num(m_texts.gentop), card = num(m_texts.krd);
     if (total && card)
-        nkit = Num::amount(*total - *card);
+        m_texts.nkit = Num::amount(*total - *card);
     recomputePayment();
 }
 
 void SaleTab::fillCard()
 {
-    const auto total = num(gentop), cash = num(nkit);
+    const auto total = num(m_texts.gentop), cash = num(m_texts.nkit);
     if (total && cash)
-        krd = Num::amount(*total - *cash);
+        m_texts.krd = Num::amount(*total - *cash);
     recomputePayment();
 }

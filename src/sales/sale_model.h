@@ -48,6 +48,16 @@ const QList<SaleColumnLayout>& saleColumns(SaleList list);
 // the cash is below 1.
 QString reducedSaleChange(const QString& cash, const QString& grandTotal);
 
+// The totals and payment texts of a sale as shown (amount format, "0,00"
+// when empty), and the default customer's code and title labels.
+struct SaleTexts {
+    QString sttop = QStringLiteral("0,00"), kdvtop = QStringLiteral("0,00"), indtop = QStringLiteral("0,00"),
+            gentop = QStringLiteral("0,00");
+    QString nkit = QStringLiteral("0,00"), krd = QStringLiteral("0,00"), para = QStringLiteral("0,00"),
+            prust = QStringLiteral("0,00"), bky = QStringLiteral("0,00");
+    QString cr1, cr2;
+};
+
 // One sale: its lines, totals, payment fields and customer, as texts.
 // Operations follow the cashier's commands; every line change ends with a
 // totals recomputation by the caller or the operation itself.
@@ -56,18 +66,19 @@ class SaleTab : public QAbstractTableModel {
 public:
     explicit SaleTab(SaleList list = SaleList::L1, QObject* parent = nullptr);
 
-    // Totals and payment texts (amount format, "0,00" when empty).
-    QString sttop, kdvtop, indtop, gentop;
-    QString nkit, krd, para, prust, bky;
-    SaleCustomer customer;
-    QString cr1, cr2; // default customer code and title labels
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const QList<SaleLine>& lines() const { return m_lines; }
+    const SaleTexts& texts() const { return m_texts; }
+    const SaleCustomer& customer() const { return m_customer; }
+    // A payment box as the cashier types it; Enter or a key recomputes later.
+    enum class PaymentBox { Cash, Card, HandedOver };
+    void setPaymentText(PaymentBox box, const QString& text);
+    // One customer field as the cashier types it.
+    void setCustomerText(QString SaleCustomer::*field, const QString& text) { m_customer.*field = text; }
     bool isEmpty() const { return m_lines.isEmpty(); }
     // The selected row (0-based), or -1.
     int selected() const { return m_selected; }
@@ -125,5 +136,7 @@ private:
 
     const QList<SaleColumnLayout>& m_columns;
     QList<SaleLine> m_lines;
+    SaleTexts m_texts;
+    SaleCustomer m_customer;
     int m_selected = -1;
 };

@@ -11,14 +11,14 @@ Checkout::Request SaleRecorder::request(const SaleTab& sale, const Inputs& in)
 {
     Checkout::Request request;
     request.sale = MovementFile::fromSaleTab(sale, in.receiptNumber, in.invoiceNumber, Clock::now());
-    request.amount = Num::parseOr(sale.gentop, 0);
+    request.amount = Num::parseOr(sale.texts().gentop, 0);
     return request;
 }
 
 Checkout::ReceiptJob SaleRecorder::receiptJob(const SaleTab& s, const Inputs& in)
 {
-    const ReceiptData data{in.receiptNumber, Clock::now(), s.lines(), s.sttop, s.kdvtop, s.gentop,
-                           s.para, s.prust, in.cashierCode, in.cashierName};
+    const ReceiptData data{in.receiptNumber, Clock::now(), s.lines(), s.texts().sttop, s.texts().kdvtop, s.texts().gentop,
+                           s.texts().para, s.texts().prust, in.cashierCode, in.cashierName};
     return Checkout::ReceiptJob{printerDevice(in.folder.dir(), in.settings.yazici1), in.layout, data};
 }
 
@@ -37,7 +37,7 @@ std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const SaleT
                                                                      bool receipt, QWidget* parent)
 {
     const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(sale.gentop, 0), parent);
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(sale.texts().gentop, 0), parent);
     if (!kind)
         return std::nullopt;
     Checkout::Request r = request(sale, in);
@@ -56,7 +56,7 @@ std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const SaleT
 std::optional<Checkout::Result> SaleRecorder::recordReturn(const SaleTab& sale, const Inputs& in, QWidget* parent)
 {
     const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(sale.gentop, 0), parent);
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(sale.texts().gentop, 0), parent);
     if (kind != DailyTotals::Kind::Iade)
         return std::nullopt;
     Checkout::Request r = request(sale, in);

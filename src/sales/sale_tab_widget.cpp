@@ -140,9 +140,11 @@ QWidget* SaleTabWidget::buildTotalsFrame()
         w.bky = valueLabel(frame, named("bky", index));
         pair("BAKİYE:", w.bky, 2);
         SaleTab* s = m_sale;
-        connect(w.nkit, &QLineEdit::textChanged, s, [s](const QString& t) { s->nkit = t; });
-        connect(w.krd, &QLineEdit::textChanged, s, [s](const QString& t) { s->krd = t; });
-        connect(w.para, &QLineEdit::textChanged, s, [s](const QString& t) { s->para = t; });
+        const std::pair<QLineEdit*, SaleTab::PaymentBox> boxes[] = {{w.nkit, SaleTab::PaymentBox::Cash},
+                                                                    {w.krd, SaleTab::PaymentBox::Card},
+                                                                    {w.para, SaleTab::PaymentBox::HandedOver}};
+        for (const auto& [edit, box] : boxes)
+            connect(edit, &QLineEdit::textChanged, s, [s, box](const QString& t) { s->setPaymentText(box, t); });
     } else {
         pair("P. ÜSTÜ:", w.prust, 2);
         connect(w.nkit, &QLineEdit::textChanged, this,
@@ -198,7 +200,7 @@ QWidget* SaleTabWidget::buildCustomerFrame()
         {w.shr, &SaleCustomer::shr}, {w.adr, &SaleCustomer::adr},
     };
     for (const auto& [edit, member] : bind)
-        connect(edit, &QLineEdit::textChanged, s, [s, member](const QString& t) { s->customer.*member = t; });
+        connect(edit, &QLineEdit::textChanged, s, [s, member](const QString& t) { s->setCustomerText(member, t); });
 
     w.check = new QCheckBox(QStringLiteral("E-Fatura/Arşiv Yeni Cari"), frame);
     w.check->setObjectName(index == 1 ? QStringLiteral("Check2") : QStringLiteral("Check1"));
@@ -262,14 +264,14 @@ void SaleTabWidget::showSale()
         return;
     const SaleTab* s = m_sale;
     Fields& w = m_f;
-    w.sttop->setText(s->sttop);
-    w.kdvtop->setText(s->kdvtop);
-    w.indtop->setText(s->indtop);
-    w.gentop->setText(s->gentop);
-    w.cr1->setText(s->cr1);
-    w.cr2->setText(s->cr2);
+    w.sttop->setText(s->texts().sttop);
+    w.kdvtop->setText(s->texts().kdvtop);
+    w.indtop->setText(s->texts().indtop);
+    w.gentop->setText(s->texts().gentop);
+    w.cr1->setText(s->texts().cr1);
+    w.cr2->setText(s->texts().cr2);
     // A copy, since setting one field writes back into the sale.
-    const SaleCustomer c = s->customer;
+    const SaleCustomer c = s->customer();
     w.ckod->setText(c.ckod);
     w.unvn->setText(c.unvn);
     w.yet->setText(c.yet);
@@ -289,20 +291,20 @@ void SaleTabWidget::showPayment()
     const SaleTab* s = m_sale;
     Fields& w = m_f;
     // Copies, since setting one box writes back into the sale.
-    const QString nkit = s->nkit, krd = s->krd, para = s->para;
-    w.gentop->setText(s->gentop);
+    const QString nkit = s->texts().nkit, krd = s->texts().krd, para = s->texts().para;
+    w.gentop->setText(s->texts().gentop);
     w.nkit->setText(nkit);
     w.krd->setText(krd);
     w.para->setText(para);
-    w.prust->setText(s->prust);
-    w.bky->setText(s->bky);
+    w.prust->setText(s->texts().prust);
+    w.bky->setText(s->texts().bky);
 }
 
 void SaleTabWidget::showMarkers()
 {
     if (!isFull())
         return;
-    const QString tag = m_sale->customer.tag;
+    const QString tag = m_sale->customer().tag;
     m_f.efatpic->setVisible(tag == QLatin1String("1") || tag == QLatin1String("3"));
     m_f.earpic->setVisible(tag == QLatin1String("2"));
 }

@@ -162,7 +162,7 @@ private slots:
     void chosenCustomerFillsTheSaleTagAndMarker()
     {
         pickCustomer(QStringLiteral("şahin"));
-        const SaleCustomer& c = m_window->sale(0)->customer;
+        const SaleCustomer& c = m_window->sale(0)->customer();
         QCOMPARE(c.ckod, QStringLiteral("120.01.003"));
         QCOMPARE(c.unvn, QStringLiteral("Şahin Kırtasiye"));
         QCOMPARE(c.shr, QStringLiteral("İzmir"));
@@ -174,12 +174,12 @@ private slots:
 
         // A customer of neither kind leaves the tag as it was.
         pickCustomer(QStringLiteral("zeynep"));
-        QCOMPARE(m_window->sale(0)->customer.unvn, QStringLiteral("Zeynep Arslan"));
-        QCOMPARE(m_window->sale(0)->customer.ckod, QString());
-        QCOMPARE(m_window->sale(0)->customer.tag, QStringLiteral("2"));
+        QCOMPARE(m_window->sale(0)->customer().unvn, QStringLiteral("Zeynep Arslan"));
+        QCOMPARE(m_window->sale(0)->customer().ckod, QString());
+        QCOMPARE(m_window->sale(0)->customer().tag, QStringLiteral("2"));
 
         pickCustomer(QStringLiteral("120.01.001"));
-        QCOMPARE(m_window->sale(0)->customer.tag, QStringLiteral("1"));
+        QCOMPARE(m_window->sale(0)->customer().tag, QStringLiteral("1"));
         QVERIFY(child<QLabel>(m_window, "efatpic")->isVisible());
         QVERIFY(!child<QLabel>(m_window, "earpic")->isVisible());
         QCOMPARE(child<QLineEdit>(m_window, "ftno")->text(), QStringLiteral("EFA2026000000001"));
@@ -275,7 +275,7 @@ private slots:
         QTest::keyClick(child<QLineEdit>(&w, "Text1"), Qt::Key_Tab);
         QTest::keyClick(child<QTableView>(&w, "l1"), Qt::Key_Return);
         QVERIFY(!w.isVisible()); // Enter in the list closes it all the same
-        QCOMPARE(m_window->sale(0)->customer.unvn, QString());
+        QCOMPARE(m_window->sale(0)->customer().unvn, QString());
     }
 
     void missingStoreIsToldAndTheSaleStays()

@@ -124,7 +124,7 @@ private:
         for (int i = 0; i < 3; ++i)
             scan(QStringLiteral("9900000000011"));
         scan(QStringLiteral("9900000000028"));
-        QCOMPARE(m_window->sale(0)->gentop, QStringLiteral("16,50"));
+        QCOMPARE(m_window->sale(0)->texts().gentop, QStringLiteral("16,50"));
     }
     QStringList registerLog() const
     {

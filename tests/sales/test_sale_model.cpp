@@ -69,7 +69,7 @@ private slots:
             sale.setSelected(row);
             sale.setQuantity(l[3]);
         }
-        QCOMPARE((QStringList{sale.sttop, sale.kdvtop, sale.indtop, sale.gentop}), totals);
+        QCOMPARE((QStringList{sale.texts().sttop, sale.texts().kdvtop, sale.texts().indtop, sale.texts().gentop}), totals);
     }
 
     void lineArithmetic()
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(sale.cell(row, ColToplamTutar), QStringLiteral("12,60"));
         sale.setQuantity(QStringLiteral("0"));
         QCOMPARE(sale.cell(row, ColTutar), QStringLiteral("0,00"));
-        QCOMPARE(sale.gentop, QStringLiteral("0,00"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("0,00"));
     }
 
     void priceLevels_data()
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("2"));
         QCOMPARE(lookup.enterStockCode(sale, QStringLiteral("CAY001")).kind, EntryOutcome::Added);
         QCOMPARE(sale.selected(), 2);
-        QCOMPARE(sale.gentop, QStringLiteral("263,00"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("263,00"));
 
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("0000")).kind, EntryOutcome::NotFound);
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("86900'00")).kind, EntryOutcome::NotFound);
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(sale.rowCount(), 1);
         QCOMPARE(sale.selected(), first);
         QCOMPARE(sale.findStockCode(code), 0);
-        QCOMPARE(sale.gentop, QStringLiteral("10,00"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("10,00"));
     }
 
     // A product table without a column a line needs builds no line; one
@@ -231,14 +231,14 @@ private slots:
         SaleTab sale;
         for (int i = 0; i < 5; ++i)
             enter(sale, 10 * (i + 1), 20, 0);
-        QCOMPARE(sale.gentop, QStringLiteral("150,00"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("150,00"));
         sale.setSelected(2);
         QVERIFY(sale.removeSelected());
         QCOMPARE(sale.rowCount(), 4);
         QCOMPARE(sale.selected(), 2);
         QCOMPARE(sale.cell(2, ColBirimFiyat), QStringLiteral("40,00"));
         QCOMPARE(sale.cell(3, ColSiraNo), QStringLiteral("4"));
-        QCOMPARE(sale.gentop, QStringLiteral("120,00"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("120,00"));
         sale.setSelected(3);
         QVERIFY(sale.removeSelected());
         QCOMPARE(sale.selected(), 2); // the new last row
@@ -252,7 +252,7 @@ private slots:
             sale.removeSelected();
         }
         QCOMPARE(sale.selected(), -1);
-        QCOMPARE((QStringList{sale.sttop, sale.kdvtop, sale.indtop, sale.gentop}),
+        QCOMPARE((QStringList{sale.texts().sttop, sale.texts().kdvtop, sale.texts().indtop, sale.texts().gentop}),
                  (QStringList{"0,00", "0,00", "0,00", "0,00"}));
     }
 
@@ -260,37 +260,37 @@ private slots:
     {
         SaleTab sale;
         enter(sale, 50, 20, 0);
-        sale.krd = QStringLiteral("20");
+        sale.setPaymentText(SaleTab::PaymentBox::Card, QStringLiteral("20"));
         sale.fillCash(); // F8
-        QCOMPARE(sale.nkit, QStringLiteral("30,00"));
-        QCOMPARE(sale.krd, QStringLiteral("20,00"));
-        QCOMPARE(sale.bky, QStringLiteral("0,00"));
-        sale.para = QStringLiteral("100");
+        QCOMPARE(sale.texts().nkit, QStringLiteral("30,00"));
+        QCOMPARE(sale.texts().krd, QStringLiteral("20,00"));
+        QCOMPARE(sale.texts().bky, QStringLiteral("0,00"));
+        sale.setPaymentText(SaleTab::PaymentBox::HandedOver, QStringLiteral("100"));
         sale.recomputePayment(); // Enter in "NAKİT ÖDEME:"
-        QCOMPARE(sale.prust, QStringLiteral("70,00"));
-        QCOMPARE(sale.para, QStringLiteral("100,00"));
-        sale.para = QStringLiteral("10");
+        QCOMPARE(sale.texts().prust, QStringLiteral("70,00"));
+        QCOMPARE(sale.texts().para, QStringLiteral("100,00"));
+        sale.setPaymentText(SaleTab::PaymentBox::HandedOver, QStringLiteral("10"));
         sale.recomputePayment();
-        QCOMPARE(sale.prust, QStringLiteral("0,00")); // never a negative change
-        sale.nkit = QStringLiteral("5");
+        QCOMPARE(sale.texts().prust, QStringLiteral("0,00")); // never a negative change
+        sale.setPaymentText(SaleTab::PaymentBox::Cash, QStringLiteral("5"));
         sale.fillCard(); // F9
-        QCOMPARE(sale.krd, QStringLiteral("45,00"));
+        QCOMPARE(sale.texts().krd, QStringLiteral("45,00"));
         // A payment field that is not a number stops the recomputation there.
-        sale.nkit = QString();
-        sale.para = QStringLiteral("7");
+        sale.setPaymentText(SaleTab::PaymentBox::Cash, QString());
+        sale.setPaymentText(SaleTab::PaymentBox::HandedOver, QStringLiteral("7"));
         sale.recomputePayment();
-        QCOMPARE(sale.para, QStringLiteral("7"));
+        QCOMPARE(sale.texts().para, QStringLiteral("7"));
 
-        sale.customer.ckod = QStringLiteral("120.01.001");
-        sale.customer.tag = QStringLiteral("1");
-        sale.customer.unvn = QStringLiteral("Yıldız Gıda");
+        sale.setCustomerText(&SaleCustomer::ckod, QStringLiteral("120.01.001"));
+        sale.setCustomerText(&SaleCustomer::tag, QStringLiteral("1"));
+        sale.setCustomerText(&SaleCustomer::unvn, QStringLiteral("Yıldız Gıda"));
         sale.clear(QStringLiteral("120.99"), QStringLiteral("Peşin Müşteri"));
         QVERIFY(sale.isEmpty());
-        QCOMPARE(sale.customer.ckod, QStringLiteral("120.01.001"));
-        QCOMPARE(sale.customer.tag, QStringLiteral("1"));
-        QCOMPARE(sale.customer.unvn, QString());
-        QCOMPARE(sale.cr2, QStringLiteral("Peşin Müşteri"));
-        QCOMPARE((QStringList{sale.gentop, sale.nkit, sale.krd, sale.para, sale.prust, sale.bky}),
+        QCOMPARE(sale.customer().ckod, QStringLiteral("120.01.001"));
+        QCOMPARE(sale.customer().tag, QStringLiteral("1"));
+        QCOMPARE(sale.customer().unvn, QString());
+        QCOMPARE(sale.texts().cr2, QStringLiteral("Peşin Müşteri"));
+        QCOMPARE((QStringList{sale.texts().gentop, sale.texts().nkit, sale.texts().krd, sale.texts().para, sale.texts().prust, sale.texts().bky}),
                  (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}));
     }
 

@@ -285,7 +285,7 @@ private slots:
         QTest::keyClick(title, 'Y', Qt::ShiftModifier);
         QTest::keyClicks(title, QStringLiteral("ildiz"));
         QCOMPARE(title->text(), QStringLiteral("Yildiz"));
-        QCOMPARE(m_window->sale(0)->customer.unvn, QStringLiteral("Yildiz"));
+        QCOMPARE(m_window->sale(0)->customer().unvn, QStringLiteral("Yildiz"));
         typeIntoModal(QStringLiteral("yoneticigirissifre"), QString(), Qt::Key_Escape); // Esc leaves the login
         QTest::keyClick(title, Qt::Key_Y, Qt::ControlModifier); // a command, not a letter
         QCOMPARE(title->text(), QStringLiteral("Yildiz"));
@@ -307,7 +307,7 @@ private slots:
         field<QLineEdit>("unvn")->setText(QStringLiteral("Eski Ünvan"));
         check->click();
         QCOMPARE(text("ckod"), QStringLiteral("120.99.001"));
-        QCOMPARE(m_window->sale(0)->customer.tag, QStringLiteral("3"));
+        QCOMPARE(m_window->sale(0)->customer().tag, QStringLiteral("3"));
         QCOMPARE(text("unvn"), QString());
         QVERIFY(field<QLabel>("efatpic")->isVisibleTo(m_window));
         QVERIFY(!field<QLabel>("earpic")->isVisibleTo(m_window));
@@ -317,7 +317,7 @@ private slots:
         field<QPushButton>("cariiptal")->click();
         QCOMPARE(text("ckod"), QString());
         QCOMPARE(text("vno"), QString());
-        QCOMPARE(m_window->sale(0)->customer.tag, QString());
+        QCOMPARE(m_window->sale(0)->customer().tag, QString());
         QVERIFY(!field<QLabel>("efatpic")->isVisibleTo(m_window));
         QVERIFY(check->isChecked()); // the box keeps its state
 

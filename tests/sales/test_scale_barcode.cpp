@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(outcome.refused, refused);
         if (kind != EntryOutcome::Added) {
             QCOMPARE(sale.rowCount(), 0);
-            QCOMPARE(sale.gentop, QStringLiteral("0,00"));
+            QCOMPARE(sale.texts().gentop, QStringLiteral("0,00"));
             return;
         }
         QCOMPARE(sale.rowCount(), 1);
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(sale.cell(0, ColMiktar), QStringLiteral("3"));
         QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("0,750"));
         QCOMPARE(sale.cell(2, ColMiktar), QStringLiteral("0,750"));
-        QCOMPARE(sale.gentop, QStringLiteral("2.025,00"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("2.025,00"));
 
         // A weighed line first: the plain scan still makes a line of its own.
         SaleTab second;
