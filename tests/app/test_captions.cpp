@@ -11,6 +11,7 @@
 #include "customers/staff_window.h"
 #include "customers/stock_search_window.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "records/daily_totals_window.h"
 #include "register/register_settings_window.h"
 #include "sales/quantity_dialog.h"
@@ -78,10 +79,7 @@ class TestCaptions : public QObject {
 private slots:
     void initTestCase()
     {
-        SetupOptions options;
-        options.overwrite = true;
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path()));
         // No window here may stop on a message.
         setMessageHandler([](const MessageRequest&) { return true; });
     }

@@ -1,5 +1,6 @@
 #include "config/localdb.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 
 #include "config/program_folder.h"
 
@@ -17,10 +18,7 @@ private:
 private slots:
     void initTestCase()
     {
-        SetupOptions options;
-        options.overwrite = true;
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path()));
     }
 
     void missingStoreIsNeverCreated()

@@ -4,6 +4,7 @@
 #include "config/settings_store.h"
 #include "config/settings_window.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "sales/sales_window.h"
 #include "shell/host_connection.h"
 #include "shell/inifile.h"
@@ -91,10 +92,8 @@ private slots:
         hostDefaults() = HostDefaults{};
         m_dir = std::make_unique<QTemporaryDir>();
         SetupOptions options;
-        options.overwrite = true;
         options.today = QDate(2026, 12, 11);
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir->path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir->path(), options));
     }
 
     void savesEveryFieldAndShowsItAgain_data()

@@ -2,6 +2,7 @@
 #include "config/program_folder.h"
 #include "customers/customer_store.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,10 +64,8 @@ private slots:
     void initTestCase()
     {
         SetupOptions options;
-        options.overwrite = true;
         options.demoData = false;
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path(), options));
         m_cari = ProgramFolder(m_dir.path()).cariDbs();
         LocalDb db(m_cari);
         for (const Row& r : kRows)

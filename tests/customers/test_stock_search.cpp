@@ -5,6 +5,7 @@
 #include "customers/stock_search.h"
 #include "customers/stock_search_index.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -88,10 +89,8 @@ private slots:
     void initTestCase()
     {
         SetupOptions options;
-        options.overwrite = true;
         options.demoData = false;
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path(), options));
         m_urun = ProgramFolder(m_dir.path()).urunDbs();
         LocalDb db(m_urun);
         for (const Product& p : kProducts)

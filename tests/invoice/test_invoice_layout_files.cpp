@@ -1,4 +1,5 @@
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "invoice/invoice_layout.h"
 #include "invoice/invoice_layout_files.h"
 
@@ -141,10 +142,8 @@ private slots:
         QFETCH(QString, title);
         QTemporaryDir dir;
         SetupOptions options;
-        options.overwrite = true;
         options.demoData = false;
-        QString setupError;
-        QVERIFY2(setupProgramFolder(dir.path(), options, &setupError), qPrintable(setupError));
+        QVERIFY(layOutProgramFolder(dir.path(), options));
         const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(ProgramFolder(dir.path()), selectionFile);
         QCOMPARE(choice.printerName, QStringLiteral("fatura.pdf"));
         InvoiceLayout layout;

@@ -1,5 +1,6 @@
 #include "config/settings_store.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "invoice/invoice_layout.h"
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_page_sets.h"
@@ -375,10 +376,8 @@ private slots:
     {
         QTemporaryDir dir;
         SetupOptions options;
-        options.overwrite = true;
         options.demoData = false;
-        QString error;
-        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(dir.path(), options));
         const ProgramFolder folder(dir.path());
         const SettingsStore store(folder);
         QVERIFY(store.setParam(QStringLiteral("satir"), QStringLiteral("5")));

@@ -1,5 +1,6 @@
 #include "config/settings_store.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_printing.h"
 #include "records/checkout.h"
@@ -101,10 +102,8 @@ private slots:
     void initTestCase()
     {
         SetupOptions options;
-        options.overwrite = true;
         options.today = QDate(2026, 12, 11);
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path(), options));
         Clock::setSource([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 30)); });
         setMessageHandler([this](const MessageRequest& r) {
             m_asked.append(r.text);

@@ -1,5 +1,6 @@
 #include "config/settings_store.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "records/checkout.h"
 #include "records/pos_export.h"
 #include "sales/sales_settings.h"
@@ -74,10 +75,8 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         SetupOptions options;
-        options.overwrite = true;
         options.today = kNow.date();
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir->path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir->path(), options));
         SettingsStore(folder()).setParam(QStringLiteral("fisnolari"), QStringLiteral("41"));
     }
 

@@ -1,5 +1,6 @@
 #include "config/program_folder.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "records/daily_totals.h"
 #include "records/daily_totals_window.h"
 #include "records/day_summary_page.h"
@@ -52,10 +53,7 @@ private slots:
     {
         Clock::setSource([] { return QDateTime(kToday, QTime(18, 0)); });
         QTemporaryDir dir;
-        SetupOptions options;
-        options.overwrite = true;
-        QString error;
-        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(dir.path()));
         const ProgramFolder folder(dir.path());
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday, "40,00"), false));
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("002"), cashSale(kToday, "10,00"), false));

@@ -1,6 +1,7 @@
 #include "config/localdb.h"
 #include "config/settings_store.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "records/movement_file.h"
 #include "records/pos_export.h"
 #include "records/system_printers.h"
@@ -229,10 +230,7 @@ private slots:
         // The accounting side puts a new product store and asks register 001 to take it.
         {
             QTemporaryDir source;
-            SetupOptions options;
-            options.overwrite = true;
-            QString error;
-            QVERIFY2(setupProgramFolder(source.path(), options, &error), qPrintable(error));
+            QVERIFY(layOutProgramFolder(source.path()));
             LocalDb(ProgramFolder(source.path()).urunDbs())
                 .run(QStringLiteral("Update kasa set brfiyat = 11 Where stkod = 'EKM001'"));
             QFile::copy(ProgramFolder(source.path()).urunDbs(), ProgramFolder(m_shared.path()).urunDbs());

@@ -1,6 +1,7 @@
 #include "config/localdb.h"
 #include "config/program_folder.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "sales/key_routing.h"
 #include "sales/product_lookup.h"
 #include "sales/sale_model.h"
@@ -34,10 +35,7 @@ private:
 private slots:
     void initTestCase()
     {
-        SetupOptions options;
-        options.overwrite = true;
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path()));
     }
 
     void totals_data()

@@ -2,6 +2,7 @@
 #include "config/program_folder.h"
 #include "config/scale_settings.h"
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 #include "sales/product_lookup.h"
 #include "sales/sale_model.h"
 #include "sales/scale_barcode.h"
@@ -39,10 +40,7 @@ private:
 private slots:
     void initTestCase()
     {
-        SetupOptions options;
-        options.overwrite = true;
-        QString error;
-        QVERIFY2(setupProgramFolder(m_dir.path(), options, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(m_dir.path()));
         addProduct(QStringLiteral("00042"), QStringLiteral("KYM001"), QStringLiteral("Dana Kıyma"), 450.00);
         addProduct(QStringLiteral("8690000000901"), QStringLiteral("00077"), QStringLiteral("Açık Beyaz Peynir"), 320.00);
         addProduct(QStringLiteral("2712345007504"), QStringLiteral("SLT001"), QStringLiteral("Hazır Salata 250 g"), 45.00);

@@ -2,6 +2,7 @@
 
 #include "config/program_folder.h"
 #include "folder_setup.h"
+#include "laid_out_folder.h"
 #include "sales/sales_window.h"
 
 #include <QApplication>
@@ -35,10 +36,8 @@ public:
                   const std::function<void(const ProgramFolder&)>& prepare = {})
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        if (QString error; !setupProgramFolder(m_dir->path(), options, &error)) {
-            qWarning("%s", qPrintable(error));
+        if (!layOutProgramFolder(m_dir->path(), options))
             return false;
-        }
         if (prepare)
             prepare(folder());
         m_window = new SalesWindow(folder());

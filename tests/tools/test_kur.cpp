@@ -1,4 +1,5 @@
 #include "folder_setup.h"
+#include "support/laid_out_folder.h"
 
 #include "config/localdb.h"
 #include "config/program_folder.h"
@@ -41,10 +42,8 @@ private slots:
         QVERIFY(!QFile::exists(ProgramFolder(dir.path()).dataDbs()));
 
         SetupOptions force;
-        force.overwrite = true;
         force.registerName = QStringLiteral("002");
-        QString error;
-        QVERIFY2(setupProgramFolder(dir.path(), force, &error), qPrintable(error));
+        QVERIFY(layOutProgramFolder(dir.path(), force));
         QVERIFY(marker.open(QIODevice::ReadOnly));
         QVERIFY(marker.readAll().contains("kasa=002\r\n"));
     }
