@@ -1,13 +1,14 @@
 #include "config/settings_store.h"
 #include "folder_setup.h"
-#include "support/laid_out_folder.h"
 #include "records/checkout.h"
 #include "records/pos_export.h"
 #include "sales/sales_settings.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
-#include "support/sale_lines.h"
+#include "support/file_contents.h"
 #include "support/injected_faults.h"
+#include "support/laid_out_folder.h"
+#include "support/sale_lines.h"
 #include "support/save_checks.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QDateTime kNow(QDate(2026, 12, 11), QTime(10, 30, 5));
 

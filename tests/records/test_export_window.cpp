@@ -1,7 +1,6 @@
 #include "config/localdb.h"
 #include "config/settings_store.h"
 #include "folder_setup.h"
-#include "support/laid_out_folder.h"
 #include "records/movement_file.h"
 #include "records/pos_export.h"
 #include "records/system_printers.h"
@@ -9,9 +8,11 @@
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"
+#include "support/file_contents.h"
+#include "support/laid_out_folder.h"
 #include "support/modal.h"
-#include "support/till_fixture.h"
 #include "support/patient_wait.h"
+#include "support/till_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,12 +26,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Words of a PDF with their left edge in millimetres, from pdftotext -bbox.
 struct Word {

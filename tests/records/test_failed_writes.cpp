@@ -4,6 +4,7 @@
 #include "records/movement_file.h"
 #include "records/pos_export.h"
 #include "shell/inifile.h"
+#include "support/file_contents.h"
 #include "support/injected_faults.h"
 #include "support/sale_lines.h"
 
@@ -19,19 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writePlain(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 MovementFile::Sale aSale()
 {

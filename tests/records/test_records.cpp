@@ -4,22 +4,13 @@
 #include "records/movement_file.h"
 #include "records/numbering.h"
 #include "shell/inifile.h"
+#include "support/file_contents.h"
 #include "support/sale_lines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestRecords : public QObject {
     Q_OBJECT

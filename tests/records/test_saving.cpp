@@ -6,6 +6,7 @@
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"
+#include "support/file_contents.h"
 #include "support/modal.h"
 #include "support/till_fixture.h"
 
@@ -24,17 +25,6 @@ namespace {
 void pressInModal(const QString& name, Qt::Key key)
 {
     typeIntoModal(name, QString(), key);
-}
-
-QStringList fileLines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"
+#include "support/file_contents.h"
 #include "support/modal.h"
 #include "support/till_fixture.h"
 
@@ -12,17 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList fileLines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 const QString kLabel = QStringLiteral("2700042007507"); // 750 g of product code 00042
 

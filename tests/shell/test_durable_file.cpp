@@ -1,4 +1,5 @@
 #include "shell/durable_file.h"
+#include "support/file_contents.h"
 #include "support/injected_faults.h"
 
 #include <QDir>
@@ -15,19 +16,6 @@
 using DurableFile::Op;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writePlain(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 enum class Kind { Replace, Append, Copy };
 

@@ -1,4 +1,5 @@
 #include "shell/inifile.h"
+#include "support/file_contents.h"
 #include "support/injected_faults.h"
 
 #include <QDir>
@@ -23,12 +24,6 @@ const QByteArray kForeign =
     "fatTur=A\r\n"
     "\r\n"
     "; end\r\n";
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
