@@ -3,7 +3,7 @@
 // of a 1,000-line sale. Run: scripts/bench.sh
 #include "config/localdb.h"
 #include "config/program_folder.h"
-#include "folder_setup.h"
+#include "product_store.h"
 #include "sales/product_lookup.h"
 #include "sales/sale_model.h"
 
@@ -29,20 +29,8 @@ QString barcodeOf(int i)
 const ProgramFolder& folder()
 {
     static QTemporaryDir dir;
-    static ProgramFolder f = [] {
-        SetupOptions options;
-        options.overwrite = true;
-        options.demoData = false;
-        // Timings on a folder that was not laid out would measure failures.
-        if (QString error; !setupProgramFolder(dir.path(), options, &error))
-            qFatal("%s", qPrintable(error));
-        ProgramFolder pf(dir.path());
-        sqlite3* db = nullptr;
-        sqlite3_open(pf.urunDbs().toUtf8().constData(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO kasa VALUES (?,?,?,'ADET',?,?,0,0,0,0,0,?,?,'1')", -1, &st, nullptr);
-        for (int i = 0; i < kProducts; ++i) {
+    static ProgramFolder f = fillProductStore(
+        dir.path(), kProducts, "INSERT INTO kasa VALUES (?,?,?,'ADET',?,?,0,0,0,0,0,?,?,'1')", [](sqlite3_stmt* st, int i) {
             const QByteArray code = barcodeOf(i).toUtf8();
             const QByteArray stock = ("S" + QByteArray::number(i / 2)); // two barcodes a stock code
             const QByteArray name = "Ürün " + QByteArray::number(i);
@@ -53,14 +41,7 @@ const ProgramFolder& folder()
             sqlite3_bind_double(st, 5, 1 + (i % 10000) / 100.0);
             sqlite3_bind_double(st, 6, (i % 7 == 0) ? 0.5 : 0.0);
             sqlite3_bind_int(st, 7, i % 1000);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return pf;
-    }();
+        });
     return f;
 }
 

@@ -6,7 +6,7 @@
 #include "config/program_folder.h"
 #include "customers/stock_search.h"
 #include "customers/stock_search_index.h"
-#include "folder_setup.h"
+#include "product_store.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,33 +39,18 @@ const ProgramFolder& folder()
 {
     static QTemporaryDir dir;
     static ProgramFolder f = [] {
-        SetupOptions options;
-        options.overwrite = true;
-        options.demoData = false;
-        // Timings on a folder that was not laid out would measure failures.
-        if (QString error; !setupProgramFolder(dir.path(), options, &error))
-            qFatal("%s", qPrintable(error));
-        ProgramFolder pf(dir.path());
-        sqlite3* db = nullptr;
-        sqlite3_open(pf.urunDbs().toUtf8().constData(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO kasa VALUES (?,?,?,'ADET',20,?,?,0,0,0,0,0,'','1')", -1, &st, nullptr);
-        for (int i = 0; i < kProducts; ++i) {
-            const QByteArray code = "86" + QByteArray::number(i).rightJustified(11, '0');
-            const QByteArray stock = "K" + QByteArray::number(i / 2).rightJustified(6, '0'); // two barcodes a code
-            const QByteArray name = nameOf(i);
-            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, stock.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 4, 1 + (i % 10000) / 100.0);
-            sqlite3_bind_double(st, 5, (i % 3) ? 1 + (i % 5000) / 100.0 : 0.0);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        const ProgramFolder pf = fillProductStore(
+            dir.path(), kProducts, "INSERT INTO kasa VALUES (?,?,?,'ADET',20,?,?,0,0,0,0,0,'','1')",
+            [](sqlite3_stmt* st, int i) {
+                const QByteArray code = "86" + QByteArray::number(i).rightJustified(11, '0');
+                const QByteArray stock = "K" + QByteArray::number(i / 2).rightJustified(6, '0'); // two barcodes a code
+                const QByteArray name = nameOf(i);
+                sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, stock.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 3, name.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 4, 1 + (i % 10000) / 100.0);
+                sqlite3_bind_double(st, 5, (i % 3) ? 1 + (i % 5000) / 100.0 : 0.0);
+            });
         QElapsedTimer t;
         t.start();
         QString error;
