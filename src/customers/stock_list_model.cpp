@@ -28,7 +28,6 @@ void StockListModel::search(const StockQuery& query)
 {
     beginResetModel();
     m_rows.clear();
-    m_countShown = query.onePerCode;
     endResetModel();
     const int generation = ++m_generation;
     m_pending = true;

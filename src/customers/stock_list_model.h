@@ -26,7 +26,6 @@ public:
     const StockRow& rowAt(int row) const { return m_rows.at(row); }
     // True while a search or a page is on its way.
     bool busy() const { return m_pending; }
-    bool countShown() const { return m_countShown; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -49,5 +48,4 @@ private:
     bool m_pending = false;
     bool m_atEnd = true;
     bool m_firstPage = false;
-    bool m_countShown = false;
 };

@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -19,12 +18,10 @@ namespace {
 
 QMutex injectorMutex;
 FaultInjector injector;
-std::atomic<qint64> operations{0};
 
-// Counts the step and asks the injector; 0 lets the step run.
+// Asks the injector; 0 lets the step run.
 int injectedError(Op op)
 {
-    ++operations;
     QMutexLocker lock(&injectorMutex);
     return injector ? injector(op) : 0;
 }
@@ -317,11 +314,6 @@ FaultInjector setFaultInjector(FaultInjector next)
     FaultInjector previous = std::move(injector);
     injector = std::move(next);
     return previous;
-}
-
-qint64 operationCount()
-{
-    return operations.load();
 }
 
 } // namespace DurableFile

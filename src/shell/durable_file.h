@@ -40,11 +40,9 @@ bool copyReplacing(const QString& source, const QString& destination, QString* e
 
 // The fault seam for tests. Before every step the injector, when set, is
 // asked; it returns 0 to let the step run, or an errno (ENOSPC, EFBIG, EIO)
-// that the step then fails with, as the system would report it. The count of
-// steps goes up by one for every step, with or without an injector.
+// that the step then fails with, as the system would report it.
 using FaultInjector = std::function<int(Op)>;
 FaultInjector setFaultInjector(FaultInjector injector); // returns the one before
-qint64 operationCount();
 
 // Turkish name of a step, for messages ("yazma", "diske aktarma", ...).
 QString opName(Op op);

@@ -37,7 +37,6 @@ namespace TextCodec {
 QByteArray toCp1254(const QString& text) { return encode("windows-1254", text); }
 QString fromCp1254(const QByteArray& bytes) { return decode("windows-1254", bytes); }
 QByteArray toCp857(const QString& text) { return encode("IBM857", text); }
-QString fromCp857(const QByteArray& bytes) { return decode("IBM857", bytes); }
 
 QString trUpper(const QString& text)
 {
