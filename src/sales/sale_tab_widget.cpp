@@ -272,14 +272,15 @@ void SaleTabWidget::showSale()
     w.cr2->setText(s->texts().cr2);
     // A copy, since setting one field writes back into the sale.
     const SaleCustomer c = s->customer();
-    w.ckod->setText(c.ckod);
-    w.unvn->setText(c.unvn);
-    w.yet->setText(c.yet);
-    w.tel->setText(c.tel);
-    w.vno->setText(c.vno);
-    w.vd->setText(c.vd);
-    w.shr->setText(c.shr);
-    w.adr->setText(c.adr);
+    const std::pair<QLineEdit*, QString> shown[] = {{w.ckod, c.ckod}, {w.unvn, c.unvn}, {w.yet, c.yet},
+                                                    {w.tel, c.tel},   {w.vno, c.vno},   {w.vd, c.vd},
+                                                    {w.shr, c.shr},   {w.adr, c.adr}};
+    for (const auto& [edit, text] : shown) {
+        edit->setText(text);
+        // The start of a long title or address is what tells it apart.
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    }
     showMarkers();
     showPayment();
 }

@@ -57,7 +57,10 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
         return e;
     };
     m_receiptNumberBox = smallBox(QStringLiteral("fisno"), 110);
-    m_invoiceNumberBox = smallBox(QStringLiteral("ftno"), 200);
+    // Wide enough for a whole e-document number (three letters, the year, nine digits).
+    const int invoiceWidth = QFontMetrics(captionFont).horizontalAdvance(QStringLiteral("EAR2026000000000")) + 24;
+    m_invoiceNumberBox = smallBox(QStringLiteral("ftno"), invoiceWidth);
+    m_invoiceNumberBox->setMinimumWidth(invoiceWidth);
 
     auto caption = [this, &captionFont](const QString& text, QLineEdit* buddy) {
         auto* l = new QLabel(text, this);
