@@ -1,5 +1,6 @@
 #include "cashbook/cash_book_client.h"
 #include "service_process.h"
+#include "support/file_contents.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,16 +28,10 @@ QList<QByteArray> readPieces(QTcpSocket& socket, qsizetype size, int ms = 5000)
     return pieces;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The stored lines with their arrival times checked and cut off.
 QList<QByteArray> storedEntries(const QString& path)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readAll(path);
     QList<QByteArray> entries;
     if (!bytes.endsWith("\r\n") && !bytes.isEmpty())
         return {"<unterminated line>"};
