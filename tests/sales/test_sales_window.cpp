@@ -5,6 +5,7 @@
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/modal.h"
+#include "support/recorded_messages.h"
 #include "support/till_fixture.h"
 
 #include <QApplication>
@@ -40,10 +41,7 @@ private slots:
     void initTestCase()
     {
         Clock::setSource([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 30)); });
-        setMessageHandler([this](const MessageRequest& r) {
-            m_asked.append(r.text);
-            return m_answers.isEmpty() ? false : m_answers.takeFirst();
-        });
+        recordMessages(&m_asked, &m_answers);
     }
 
     void init()
