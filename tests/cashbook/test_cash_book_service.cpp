@@ -141,19 +141,25 @@ private slots:
         QCOMPARE(storedEntries(m_log), QList<QByteArray>{"short"});
     }
 
-    void clientConfirmed_data()
+    // The client's wait ends with the confirmation, whole or in pieces, or
+    // runs out when the service stays silent or refuses.
+    void clientReply_data()
     {
         QTest::addColumn<QStringList>("flags");
-        QTest::newRow("one piece") << QStringList{};
-        QTest::newRow("two pieces") << QStringList{"--parcali"};
+        QTest::addColumn<bool>("confirms");
+        QTest::newRow("one piece") << QStringList{} << true;
+        QTest::newRow("two pieces") << QStringList{"--parcali"} << true;
+        QTest::newRow("silent") << QStringList{"--sessiz"} << false;
+        QTest::newRow("refusing") << QStringList{"--reddet"} << false;
     }
 
-    void clientConfirmed()
+    void clientReply()
     {
         QFETCH(QStringList, flags);
+        QFETCH(bool, confirms);
         ServiceProcess service;
         QVERIFY(service.start(m_log, flags));
-        CashBookClient client({QStringLiteral("127.0.0.1"), service.port(), 300, 5000});
+        CashBookClient client({QStringLiteral("127.0.0.1"), service.port(), 300, confirms ? 5000 : 800});
         QSignalSpy checked(&client, &CashBookClient::connectionChecked);
         QSignalSpy confirmed(&client, &CashBookClient::confirmed);
         QSignalSpy timedOut(&client, &CashBookClient::replyTimedOut);
@@ -162,34 +168,16 @@ private slots:
         QCOMPARE(checked.takeFirst().at(0).toBool(), true);
         QVERIFY(client.send("100<123>x", nullptr));
         QVERIFY(client.isWaitingForReply());
-        QVERIFY(confirmed.wait(5000));
-        QVERIFY(!client.isWaitingForReply());
-        QCOMPARE(timedOut.size(), 0);
-        QCOMPARE(storedEntries(m_log), QList<QByteArray>{"100<123>x"});
-    }
-
-    void clientWaitRunsOut_data()
-    {
-        QTest::addColumn<QStringList>("flags");
-        QTest::newRow("silent") << QStringList{"--sessiz"};
-        QTest::newRow("refusing") << QStringList{"--reddet"};
-    }
-
-    void clientWaitRunsOut()
-    {
-        QFETCH(QStringList, flags);
-        ServiceProcess service;
-        QVERIFY(service.start(m_log, flags));
-        CashBookClient client({QStringLiteral("127.0.0.1"), service.port(), 300, 800});
-        QSignalSpy checked(&client, &CashBookClient::connectionChecked);
-        QSignalSpy confirmed(&client, &CashBookClient::confirmed);
-        QSignalSpy timedOut(&client, &CashBookClient::replyTimedOut);
-        client.open();
-        QVERIFY(checked.wait(5000));
-        QVERIFY(client.send("100<123>x", nullptr));
-        QVERIFY(timedOut.wait(5000));
-        QCOMPARE(confirmed.size(), 0);
-        QCOMPARE(timedOut.size(), 1);
+        if (confirms) {
+            QVERIFY(confirmed.wait(5000));
+            QVERIFY(!client.isWaitingForReply());
+            QCOMPARE(timedOut.size(), 0);
+            QCOMPARE(storedEntries(m_log), QList<QByteArray>{"100<123>x"});
+        } else {
+            QVERIFY(timedOut.wait(5000));
+            QCOMPARE(confirmed.size(), 0);
+            QCOMPARE(timedOut.size(), 1);
+        }
     }
 
     void clientWithoutConnection_data()
