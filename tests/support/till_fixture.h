@@ -3,6 +3,7 @@
 #include "config/program_folder.h"
 #include "folder_setup.h"
 #include "laid_out_folder.h"
+#include "modal.h"
 #include "sales/sales_window.h"
 
 #include <QApplication>
@@ -87,7 +88,6 @@ public:
     // A key to whatever has the focus in the window.
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) const
     {
-        QWidget* target = m_window->focusWidget() ? m_window->focusWidget() : m_window.data();
-        QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
+        QTest::keyClick(focusIn(m_window), static_cast<Qt::Key>(k), mods);
     }
 };
