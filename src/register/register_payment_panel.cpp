@@ -111,12 +111,9 @@ void RegisterPaymentPanel::showAmounts(const RegisterPanelView& view)
         const int colour = view.highlightedAmount == i ? RegisterColour::LightOrange : RegisterColour::Window;
         m_amounts[i]->setStyleSheet(backgroundStyle(QStringLiteral("QLineEdit"), colour));
     }
-    // A card field is captioned with its bank's button caption, without the key.
     for (int k = 0; k < 3; ++k) {
-        QString caption = view.bankButtonCaption[k];
-        caption.chop(5); // " [F5]"
-        captions[k + 1]->setText((caption.isEmpty() ? QStringLiteral("Kredi %1").arg(k + 1) : caption) + u':');
-        m_amounts[k + 1]->setAccessibleName(captions[k + 1]->text());
+        captions[k + 1]->setText(view.cardCaption[k]);
+        m_amounts[k + 1]->setAccessibleName(view.cardCaption[k]);
     }
 }
 
