@@ -25,6 +25,14 @@ void setTextKeepingCursor(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
+// Every view reaches the panel, twice a second while a payment is awaited;
+// a style sheet set again repolishes the widget even when it is the same.
+void setStyleSheetIfChanged(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 RegisterPaymentPanel::RegisterPaymentPanel(QWidget* parent)
@@ -76,7 +84,7 @@ int RegisterPaymentPanel::selectedPayment() const
 void RegisterPaymentPanel::showView(const RegisterPanelView& view)
 {
     m_ui->ecrbaslikmesaj->setText(view.banner);
-    m_ui->ecrbaslikmesaj->setStyleSheet(backgroundStyle(QStringLiteral("QLabel"), view.bannerColour));
+    setStyleSheetIfChanged(m_ui->ecrbaslikmesaj, backgroundStyle(QStringLiteral("QLabel"), view.bannerColour));
     m_ui->ecrfistop->setText(view.receiptTotal);
     m_ui->ecrbakiye->setText(view.paid);
     showAmounts(view);
@@ -109,7 +117,7 @@ void RegisterPaymentPanel::showAmounts(const RegisterPanelView& view)
         m_amounts[i]->setVisible(view.amountVisible[i]);
         captions[i]->setVisible(view.amountVisible[i]);
         const int colour = view.highlightedAmount == i ? RegisterColour::LightOrange : RegisterColour::Window;
-        m_amounts[i]->setStyleSheet(backgroundStyle(QStringLiteral("QLineEdit"), colour));
+        setStyleSheetIfChanged(m_amounts[i], backgroundStyle(QStringLiteral("QLineEdit"), colour));
     }
     for (int k = 0; k < 3; ++k) {
         captions[k + 1]->setText(view.cardCaption[k]);
