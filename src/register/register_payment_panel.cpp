@@ -127,15 +127,19 @@ void RegisterPaymentPanel::showAmounts(const RegisterPanelView& view)
 
 void RegisterPaymentPanel::showLists(const RegisterPanelView& view)
 {
-    QTreeWidget* payments = m_ui->ListView1;
-    const int selected = selectedPayment();
-    payments->clear();
-    for (const BridgeProtocol::PaymentRow& row : view.payments)
-        payments->addTopLevelItem(new QTreeWidgetItem({row.number, row.type, row.amount, row.bank}));
-    if (selected >= 0 && selected < payments->topLevelItemCount())
-        payments->setCurrentItem(payments->topLevelItem(selected));
-    else if (payments->topLevelItemCount() > 0)
-        payments->setCurrentItem(payments->topLevelItem(0));
+    // Rebuilt only when the register's list changed, not on every poll.
+    if (view.payments != m_shownPayments) {
+        QTreeWidget* payments = m_ui->ListView1;
+        const int selected = selectedPayment();
+        payments->clear();
+        for (const BridgeProtocol::PaymentRow& row : view.payments)
+            payments->addTopLevelItem(new QTreeWidgetItem({row.number, row.type, row.amount, row.bank}));
+        if (selected >= 0 && selected < payments->topLevelItemCount())
+            payments->setCurrentItem(payments->topLevelItem(selected));
+        else if (payments->topLevelItemCount() > 0)
+            payments->setCurrentItem(payments->topLevelItem(0));
+        m_shownPayments = view.payments;
+    }
 
     QListWidget* log = m_ui->List1;
     if (log->count() != view.log.size() || (log->count() > 0 && log->item(log->count() - 1)->text() != view.log.last())) {
