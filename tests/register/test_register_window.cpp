@@ -240,6 +240,8 @@ private slots:
         QCOMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Lütfen Bekleyiniz..."));
         QVERIFY(find<QPushButton>("banka1")->isVisible());
         QCOMPARE(find<QPushButton>("banka1")->text(), QStringLiteral("Garanti [F5]"));
+        QCOMPARE(find<QLabel>("kredi1Etiket")->text(), QStringLiteral("Garanti:"));
+        QCOMPARE(find<QLineEdit>("ecrkredi1tex")->accessibleName(), QStringLiteral("Garanti:"));
         QVERIFY(!find<QPushButton>("banka2")->isVisible()); // no caption: no button
         // F5 before the register confirmed the lines: held, then sent.
         key(Qt::Key_F5);
