@@ -75,6 +75,7 @@ enum class Received {
 // One payment of the register's payment list.
 struct PaymentRow {
     QString number, type, amount, bank;
+    bool operator==(const PaymentRow&) const = default;
 };
 
 struct Message {

@@ -103,7 +103,7 @@ QWidget* RegisterController::hostPanel(QWidget* tabArea)
 
 bool RegisterController::returnsThroughRegister() const
 {
-    return m_flow.paired() && RegisterSettings::read(m_settingsPath).giderp == QLatin1String("1");
+    return m_flow.paired() && isOn(RegisterSettings::read(m_settingsPath).giderp);
 }
 
 void RegisterController::describeKeys(KeyContext& context) const

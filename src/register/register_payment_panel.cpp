@@ -25,6 +25,14 @@ void setTextKeepingCursor(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
+// Every view reaches the panel, twice a second while a payment is awaited;
+// a style sheet set again repolishes the widget even when it is the same.
+void setStyleSheetIfChanged(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 RegisterPaymentPanel::RegisterPaymentPanel(QWidget* parent)
@@ -76,7 +84,7 @@ int RegisterPaymentPanel::selectedPayment() const
 void RegisterPaymentPanel::showView(const RegisterPanelView& view)
 {
     m_ui->ecrbaslikmesaj->setText(view.banner);
-    m_ui->ecrbaslikmesaj->setStyleSheet(backgroundStyle(QStringLiteral("QLabel"), view.bannerColour));
+    setStyleSheetIfChanged(m_ui->ecrbaslikmesaj, backgroundStyle(QStringLiteral("QLabel"), view.bannerColour));
     m_ui->ecrfistop->setText(view.receiptTotal);
     m_ui->ecrbakiye->setText(view.paid);
     showAmounts(view);
@@ -109,28 +117,29 @@ void RegisterPaymentPanel::showAmounts(const RegisterPanelView& view)
         m_amounts[i]->setVisible(view.amountVisible[i]);
         captions[i]->setVisible(view.amountVisible[i]);
         const int colour = view.highlightedAmount == i ? RegisterColour::LightOrange : RegisterColour::Window;
-        m_amounts[i]->setStyleSheet(backgroundStyle(QStringLiteral("QLineEdit"), colour));
+        setStyleSheetIfChanged(m_amounts[i], backgroundStyle(QStringLiteral("QLineEdit"), colour));
     }
-    // A card field is captioned with its bank's button caption, without the key.
     for (int k = 0; k < 3; ++k) {
-        QString caption = view.bankButtonCaption[k];
-        caption.chop(5); // " [F5]"
-        captions[k + 1]->setText((caption.isEmpty() ? QStringLiteral("Kredi %1").arg(k + 1) : caption) + u':');
-        m_amounts[k + 1]->setAccessibleName(captions[k + 1]->text());
+        captions[k + 1]->setText(view.cardCaption[k]);
+        m_amounts[k + 1]->setAccessibleName(view.cardCaption[k]);
     }
 }
 
 void RegisterPaymentPanel::showLists(const RegisterPanelView& view)
 {
-    QTreeWidget* payments = m_ui->ListView1;
-    const int selected = selectedPayment();
-    payments->clear();
-    for (const BridgeProtocol::PaymentRow& row : view.payments)
-        payments->addTopLevelItem(new QTreeWidgetItem({row.number, row.type, row.amount, row.bank}));
-    if (selected >= 0 && selected < payments->topLevelItemCount())
-        payments->setCurrentItem(payments->topLevelItem(selected));
-    else if (payments->topLevelItemCount() > 0)
-        payments->setCurrentItem(payments->topLevelItem(0));
+    // Rebuilt only when the register's list changed, not on every poll.
+    if (view.payments != m_shownPayments) {
+        QTreeWidget* payments = m_ui->ListView1;
+        const int selected = selectedPayment();
+        payments->clear();
+        for (const BridgeProtocol::PaymentRow& row : view.payments)
+            payments->addTopLevelItem(new QTreeWidgetItem({row.number, row.type, row.amount, row.bank}));
+        if (selected >= 0 && selected < payments->topLevelItemCount())
+            payments->setCurrentItem(payments->topLevelItem(selected));
+        else if (payments->topLevelItemCount() > 0)
+            payments->setCurrentItem(payments->topLevelItem(0));
+        m_shownPayments = view.payments;
+    }
 
     QListWidget* log = m_ui->List1;
     if (log->count() != view.log.size() || (log->count() > 0 && log->item(log->count() - 1)->text() != view.log.last())) {

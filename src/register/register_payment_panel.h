@@ -49,4 +49,5 @@ private:
     QPushButton* m_banks[3] = {nullptr, nullptr, nullptr};
     bool m_shownOpen = false;
     RegisterPanelView::Focus m_shownFocus = RegisterPanelView::Focus::None;
+    QList<BridgeProtocol::PaymentRow> m_shownPayments;
 };

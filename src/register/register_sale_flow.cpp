@@ -68,6 +68,7 @@ RegisterEffects RegisterSaleFlow::connectRegister(const RegisterSettings& settin
         if (shown) {
             m_bankIndex[k] = settings.bankIndex[k];
             m_view.bankButtonCaption[k] = settings.bankCaption[k] + QLatin1String(kBankKeys[k]);
+            m_view.cardCaption[k] = settings.bankCaption[k] + u':';
         }
     }
     if (settings.aktif == QLatin1String("1")) {

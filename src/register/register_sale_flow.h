@@ -39,6 +39,8 @@ struct RegisterPanelView {
     bool recordButtonVisible = true;     // "Nakit [F2]"
     bool bankButtonVisible[3] = {true, true, true};
     QString bankButtonCaption[3];        // caption + " [F5]" / " [F6]" / " [F7]"
+    // kredi1Etiket..kredi3Etiket: a shown bank's caption, without the key.
+    QString cardCaption[3] = {QStringLiteral("Kredi 1:"), QStringLiteral("Kredi 2:"), QStringLiteral("Kredi 3:")};
     bool returnButtonVisible = false;    // "İade [F8]"
     bool sendButtonEnabled = false;      // "Pos Satış [F3]"
     bool logVisible = false;             // List1

@@ -1,5 +1,6 @@
 #include "register/register_settings_window.h"
 
+#include "config/setting_text.h"
 #include "register/bridge_protocol.h"
 #include "register/register_bridge.h"
 #include "register/register_settings.h"
@@ -25,11 +26,6 @@ void showText(QComboBox* list, const QString& text)
     list->setCurrentIndex(at);
     if (at < 0)
         list->setEditText(text);
-}
-
-QString switchText(const QCheckBox* box)
-{
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -106,13 +102,13 @@ void RegisterSettingsWindow::receiveMessage(const QString& text)
 
 void RegisterSettingsWindow::writeSwitch(QCheckBox* box, const QString& key)
 {
-    RegisterSettings::writeKey(m_path, key, switchText(box));
+    RegisterSettings::writeKey(m_path, key, flagText(box->isChecked()));
 }
 
 void RegisterSettingsWindow::saveAndClose()
 {
     RegisterSettings s;
-    s.aktif = switchText(m_ui->aktif);
+    s.aktif = flagText(m_ui->aktif->isChecked());
     s.cihaz = m_ui->cihaz->currentText();
     for (int k = 0; k < 3; ++k) {
         s.bankName[k] = m_banks[k]->currentText();

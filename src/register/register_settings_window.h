@@ -24,8 +24,6 @@ public:
     explicit RegisterSettingsWindow(const ProgramFolder& folder, QWidget* parent = nullptr);
     ~RegisterSettingsWindow() override;
 
-    RegisterBridge* bridge() const { return m_bridge; }
-
 private:
     // Every field from the file; the register's lists stay as they are.
     void readSettings();

@@ -95,6 +95,9 @@ private slots:
         QVERIFY(flow.unlockPending());
         QCOMPARE(flow.view().bankButtonCaption[0], QStringLiteral("Ziraat [F5]"));
         QCOMPARE(flow.view().bankButtonCaption[2], QStringLiteral("Akbank [F7]"));
+        QCOMPARE(flow.view().cardCaption[0], QStringLiteral("Ziraat:"));
+        QCOMPARE(flow.view().cardCaption[1], QStringLiteral("Kredi 2:"));
+        QCOMPARE(flow.view().cardCaption[2], QStringLiteral("Akbank:"));
         QVERIFY(!flow.view().bankButtonVisible[1]);
         QVERIFY(!flow.view().amountVisible[2]);
         QVERIFY(flow.view().amountVisible[1]);

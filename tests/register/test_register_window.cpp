@@ -7,6 +7,8 @@
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"
+#include "support/file_contents.h"
+#include "support/laid_out_folder.h"
 #include "support/modal.h"
 #include "support/patient_wait.h"
 
@@ -66,15 +68,12 @@ private:
     {
         auto dir = std::make_unique<QTemporaryDir>();
         SetupOptions options;
-        options.overwrite = true;
         options.today = QDate(2026, 12, 11);
         options.registerOn = wanted.registerOn;
         if (wanted.simulator)
             options.programs = {QStringLiteral(KASAKOPRU_BIN)};
-        if (QString error; !setupProgramFolder(dir->path(), options, &error)) {
-            qWarning("%s", qPrintable(error));
+        if (!layOutProgramFolder(dir->path(), options))
             return nullptr;
-        }
         for (const auto& [key, value] : wanted.simulatorKeys)
             Ini::writeKey(QStringLiteral("kasakopru"), QString::fromLatin1(key), QString::fromLatin1(value),
                           dir->filePath(QStringLiteral("kasakopru.ini")));
@@ -134,11 +133,6 @@ private:
         QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
         lines.removeAll(QString());
         return lines;
-    }
-    static QByteArray readAll(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString movementFile(const QString& dir) const
     {
@@ -246,6 +240,8 @@ private slots:
         QCOMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Lütfen Bekleyiniz..."));
         QVERIFY(find<QPushButton>("banka1")->isVisible());
         QCOMPARE(find<QPushButton>("banka1")->text(), QStringLiteral("Garanti [F5]"));
+        QCOMPARE(find<QLabel>("kredi1Etiket")->text(), QStringLiteral("Garanti:"));
+        QCOMPARE(find<QLineEdit>("ecrkredi1tex")->accessibleName(), QStringLiteral("Garanti:"));
         QVERIFY(!find<QPushButton>("banka2")->isVisible()); // no caption: no button
         // F5 before the register confirmed the lines: held, then sent.
         key(Qt::Key_F5);
