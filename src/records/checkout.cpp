@@ -113,11 +113,9 @@ bool Checkout::settleNote(bool blockStands, QString* error) const
     if (kind && !note->totalsFile.isEmpty()) {
         bool ok = true;
         if (blockStands)
-            ok = Ini::writeKey(QStringLiteral("tutar"), note->totalKey, note->newTotal, totals);
-        else if (!note->totalsExisted)
-            ok = !QFileInfo::exists(totals) || QFile::remove(totals);
-        else if (DailyTotals::readText(totals, *kind) != note->oldTotal)
-            ok = Ini::writeKey(QStringLiteral("tutar"), note->totalKey, note->oldTotal, totals);
+            ok = DailyTotals::writeText(totals, *kind, note->newTotal);
+        else if (!note->totalsExisted || DailyTotals::readText(totals, *kind) != note->oldTotal)
+            ok = DailyTotals::restore(totals, *kind, {note->totalsExisted, note->oldTotal});
         if (!ok) {
             if (error)
                 *error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket;
@@ -208,7 +206,7 @@ Checkout::Result Checkout::record(const Request& request) const
             result.error = QStringLiteral("Kayıt başlatılamadı: ") + noteError;
             return result;
         }
-        if (!Ini::writeKey(QStringLiteral("tutar"), note.totalKey, note.newTotal, totalsPath)) {
+        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal)) {
             settleNote(false, nullptr);
             putNumbersBack();
             result.error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket
