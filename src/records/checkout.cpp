@@ -216,7 +216,7 @@ Checkout::Result Checkout::record(const Request& request) const
     }
 
     QString blockError;
-    if (!MovementFile::append(movementPath, block, &blockError)) {
+    if (!DurableFile::append(movementPath, block, &blockError)) {
         // Nothing was written; the sale stays on the screen to be saved again.
         settleNote(false, nullptr);
         putNumbersBack();

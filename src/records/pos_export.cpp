@@ -1,6 +1,5 @@
 #include "records/pos_export.h"
 
-#include "records/exchange.h"
 #include "records/movement_file.h"
 #include "shell/durable_file.h"
 #include "shell/numbers.h"
@@ -58,7 +57,7 @@ bool copyToExport(const QString& posfisDir, const QString& registerName, const Q
 {
     if (exportDir.isEmpty())
         return false;
-    return Exchange::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName, error);
+    return DurableFile::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName, error);
 }
 
 } // namespace PosExport
