@@ -238,7 +238,7 @@ Checkout::Result Checkout::record(const Request& request) const
         QByteArray bytes;
         result.posFileWritten = PosExport::build(request.sale.lines, request.posFile->paymentKind,
                                                  request.posFile->cardNumber, request.sale.krd, &bytes)
-            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, QString());
+            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes);
     }
     return result;
 }

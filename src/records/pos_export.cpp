@@ -44,13 +44,9 @@ QString localPath(const QString& posfisDir, const QString& registerName)
     return posfisDir + u'/' + registerName;
 }
 
-bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir,
-           QString* error)
+bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, QString* error)
 {
-    if (!DurableFile::replace(localPath(posfisDir, registerName), bytes, error))
-        return false;
-    copyToExport(posfisDir, registerName, exportDir);
-    return true;
+    return DurableFile::replace(localPath(posfisDir, registerName), bytes, error);
 }
 
 bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir, QString* error)

@@ -62,7 +62,7 @@ const QList<Writer>& allWriters()
         {"POS file", "posfis/001", "SATIS;1;ESKI\r\nNAKIT;;;\r\n",
          [](const QString& dir, QString* error) {
              return PosExport::write(dir + QStringLiteral("/posfis"), QStringLiteral("001"), "SATIS;2;YENI\r\nNAKIT;;;\r\n",
-                                     QString(), error);
+                                     error);
          }},
         {"movement file", "haraket/HR111226.001", "01-FIS-0041-11/12/2026-14:00:00\r\n06-SON\r\n",
          [](const QString& dir, QString* error) {
