@@ -50,9 +50,7 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
                                                const QString& copiesKey) const
 {
     const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(m_folder, selectionFile);
-    const bool installed = !choice.printerName.isEmpty()
-        && (isPdfPrinterName(choice.printerName) || (m_printers && m_printers->printerNames().contains(choice.printerName)));
-    if (!installed || !m_printers)
+    if (choice.printerName.isEmpty() || !isPrinterAvailable(m_printers, choice.printerName))
         return {Result::PrinterNotFound, QString()};
 
     const SettingsStore store(m_folder);

@@ -247,7 +247,7 @@ QString Checkout::printReceipt(const ReceiptJob& job)
 {
     PrinterService* printers = printerService();
     // The configured printer, by its exact device name.
-    if (!printers || !(isPdfPrinterName(job.printerName) || printers->printerNames().contains(job.printerName)))
+    if (!isPrinterAvailable(printers, job.printerName))
         return QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz...");
     std::unique_ptr<ReceiptCanvas> canvas = printers->open(job.printerName, QStringLiteral("Fiş ") + job.data.fisno);
     if (canvas)
