@@ -27,6 +27,20 @@ QString InvoicePrinting::Result::message() const
     return QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n") + error;
 }
 
+QString InvoicePrinting::missingCustomerMessage(InvoiceKind kind, const SaleCustomer& c)
+{
+    if (kind == InvoiceKind::Return) {
+        if (c.unvn.isEmpty() || c.vno.isEmpty())
+            return QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi.Vergi Numarasına TcKimlik Numarası "
+                                  "Yazılması Gerekiyor...");
+        return QString();
+    }
+    if (c.unvn.isEmpty() || c.vno.isEmpty() || c.vd.isEmpty() || c.shr.isEmpty())
+        return QStringLiteral("Faturası Çıkıtıs İçin (Cari Ünvanı,Yetkili Adı,Vergi No,Vergi Dairesi,Adres,Şehir) "
+                              "Bilgileri Gerekiyor...");
+    return QString();
+}
+
 InvoicePrinting::InvoicePrinting(ProgramFolder folder, PrinterService* printers)
     : m_folder(std::move(folder)), m_printers(printers)
 {
