@@ -169,34 +169,31 @@ bool build(const InvoiceSource& source, InvoiceKind kind, bool pricesWithVat, in
     PageSetBuilder builder(source, kind, error);
     if (source.lines.isEmpty())
         return builder.fail(QStringLiteral("Faturada satır yok"));
-    const int lastRow = static_cast<int>(source.lines.size()) + 10;
     QList<InvoicePageSet> built;
-    InvoiceRecords records;
-    records.clear(lastRow);
-    int row = 0;
+    InvoicePageSet set;
     double carry = 0;
     for (qsizetype i = 0; i < source.lines.size(); ++i) {
-        ++row;
-        if (row > recordsPerSet) {
-            built.append(records.records(row - 1));
-            records.clear(lastRow);
-            InvoiceRecord& carried = records.row(1);
+        if (set.size() >= recordsPerSet) {
+            built.append(set);
+            set.clear();
+            InvoiceRecord carried;
             builder.fillHeader(carried);
             carried[FieldName] = QStringLiteral("Nakli Yekün");
             carried[FieldAmount] = carried[FieldNet] = carried[FieldRunningTotal] = formatAmount(carry, kind);
-            row = 2;
+            set.append(carried);
         }
-        InvoiceRecord& r = records.row(row);
+        InvoiceRecord r;
         builder.fillHeader(r);
         double net = 0;
         if (!builder.fillLine(r, source.lines.at(i), static_cast<int>(i) + 1, pricesWithVat, &net))
             return false;
         carry += net;
         r[FieldRunningTotal] = formatAmount(carry, kind);
+        set.append(r);
     }
-    if (!builder.fillTotals(records.row(row)))
+    if (!builder.fillTotals(set.last()))
         return false;
-    built.append(records.records(row));
+    built.append(set);
     if (sets)
         *sets = built;
     return true;

@@ -27,6 +27,20 @@ QString InvoicePrinting::Result::message() const
     return QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n") + error;
 }
 
+QString InvoicePrinting::missingCustomerMessage(InvoiceKind kind, const SaleCustomer& c)
+{
+    if (kind == InvoiceKind::Return) {
+        if (c.unvn.isEmpty() || c.vno.isEmpty())
+            return QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi.Vergi Numarasına TcKimlik Numarası "
+                                  "Yazılması Gerekiyor...");
+        return QString();
+    }
+    if (c.unvn.isEmpty() || c.vno.isEmpty() || c.vd.isEmpty() || c.shr.isEmpty())
+        return QStringLiteral("Faturası Çıkıtıs İçin (Cari Ünvanı,Yetkili Adı,Vergi No,Vergi Dairesi,Adres,Şehir) "
+                              "Bilgileri Gerekiyor...");
+    return QString();
+}
+
 InvoicePrinting::InvoicePrinting(ProgramFolder folder, PrinterService* printers)
     : m_folder(std::move(folder)), m_printers(printers)
 {
@@ -50,9 +64,7 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
                                                const QString& copiesKey) const
 {
     const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(m_folder, selectionFile);
-    const bool installed = !choice.printerName.isEmpty()
-        && (isPdfPrinterName(choice.printerName) || (m_printers && m_printers->printerNames().contains(choice.printerName)));
-    if (!installed || !m_printers)
+    if (choice.printerName.isEmpty() || !isPrinterAvailable(m_printers, choice.printerName))
         return {Result::PrinterNotFound, QString()};
 
     const SettingsStore store(m_folder);

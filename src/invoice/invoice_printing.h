@@ -22,6 +22,11 @@ public:
 
     InvoicePrinting(ProgramFolder folder, PrinterService* printers);
 
+    // What the cashier is told when the customer lacks what the invoice
+    // needs (title, tax number, tax office and city for a sales invoice;
+    // title and tax number for a return one); empty when nothing is missing.
+    static QString missingCustomerMessage(InvoiceKind kind, const SaleCustomer& customer);
+
     // `kind` is the customer kind, which chooses the layout.
     Result printSales(const InvoiceSource& source, bool pricesWithVat, const QString& kind) const;
     Result printReturn(const InvoiceSource& source) const;

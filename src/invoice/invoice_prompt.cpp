@@ -17,20 +17,23 @@ void showResult(const InvoicePrinting::Result& result)
         mesajgoster(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
 }
 
+// True when the customer carries what the invoice needs; the cashier is told otherwise.
+bool checkCustomer(InvoiceKind kind, const SaleTab& sale)
+{
+    const QString missing = InvoicePrinting::missingCustomerMessage(kind, sale.customer());
+    if (missing.isEmpty())
+        return true;
+    mesajgoster(missing, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+    return false;
+}
+
 } // namespace
 
 void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber,
                                const QString& menuName, QWidget* parent)
 {
-    if (sale.isEmpty())
+    if (sale.isEmpty() || !checkCustomer(InvoiceKind::Sales, sale))
         return;
-    const SaleCustomer& c = sale.customer();
-    if (c.unvn.isEmpty() || c.vno.isEmpty() || c.vd.isEmpty() || c.shr.isEmpty()) {
-        mesajgoster(QStringLiteral("Faturası Çıkıtıs İçin (Cari Ünvanı,Yetkili Adı,Vergi No,Vergi Dairesi,Adres,Şehir) "
-                                   "Bilgileri Gerekiyor..."),
-                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
-        return;
-    }
     QMenu menu(parent);
     menu.setObjectName(menuName);
     const QAction* withVat = menu.addAction(QStringLiteral("Kdv Dahil"));
@@ -43,14 +46,8 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale,
 
 void InvoicePrompt::printReturn(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber)
 {
-    if (sale.isEmpty())
+    if (sale.isEmpty() || !checkCustomer(InvoiceKind::Return, sale))
         return;
-    if (sale.customer().unvn.isEmpty() || sale.customer().vno.isEmpty()) {
-        mesajgoster(QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi.Vergi Numarasına TcKimlik Numarası "
-                                   "Yazılması Gerekiyor..."),
-                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
-        return;
-    }
     showResult(InvoicePrinting(folder, printerService())
                    .printReturn(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now())));
 }

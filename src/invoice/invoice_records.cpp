@@ -2,8 +2,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 std::optional<int> invoiceTagField(const QString& tag)
 {
     static const QHash<QString, int> fields = {
@@ -39,9 +37,4 @@ std::optional<int> invoiceTagField(const QString& tag)
     if (it == fields.constEnd())
         return std::nullopt;
     return *it;
-}
-
-void InvoiceRecords::clear(int lastRow)
-{
-    m_rows = QList<InvoiceRecord>(std::max(lastRow, 0) + 1);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <array>
@@ -24,20 +23,3 @@ enum InvoiceField {
 // The field a label's tag receives, compared exactly ("FATURA NO" -> 1);
 // nullopt for any other tag, whose label keeps its own text.
 std::optional<int> invoiceTagField(const QString& tag);
-
-// The record table of one page set: rows 1 to C are its records (row 0 is
-// never used). Emptied whenever a page set starts.
-class InvoiceRecords {
-public:
-    // Rows 0 to `lastRow`, every field empty.
-    void clear(int lastRow);
-    int lastRow() const { return static_cast<int>(m_rows.size()) - 1; }
-    // Row `row`, which must lie within 1 and lastRow().
-    InvoiceRecord& row(int row) { return m_rows[row]; }
-    const InvoiceRecord& row(int row) const { return m_rows.at(row); }
-    // Rows 1 to `count`: the records of a page set of that many records.
-    QList<InvoiceRecord> records(int count) const { return m_rows.mid(1, count); }
-
-private:
-    QList<InvoiceRecord> m_rows;
-};

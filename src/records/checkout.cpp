@@ -113,11 +113,9 @@ bool Checkout::settleNote(bool blockStands, QString* error) const
     if (kind && !note->totalsFile.isEmpty()) {
         bool ok = true;
         if (blockStands)
-            ok = Ini::writeKey(QStringLiteral("tutar"), note->totalKey, note->newTotal, totals);
-        else if (!note->totalsExisted)
-            ok = !QFileInfo::exists(totals) || QFile::remove(totals);
-        else if (DailyTotals::readText(totals, *kind) != note->oldTotal)
-            ok = Ini::writeKey(QStringLiteral("tutar"), note->totalKey, note->oldTotal, totals);
+            ok = DailyTotals::writeText(totals, *kind, note->newTotal);
+        else if (!note->totalsExisted || DailyTotals::readText(totals, *kind) != note->oldTotal)
+            ok = DailyTotals::restore(totals, *kind, {note->totalsExisted, note->oldTotal});
         if (!ok) {
             if (error)
                 *error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket;
@@ -208,7 +206,7 @@ Checkout::Result Checkout::record(const Request& request) const
             result.error = QStringLiteral("Kayıt başlatılamadı: ") + noteError;
             return result;
         }
-        if (!Ini::writeKey(QStringLiteral("tutar"), note.totalKey, note.newTotal, totalsPath)) {
+        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal)) {
             settleNote(false, nullptr);
             putNumbersBack();
             result.error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket
@@ -218,7 +216,7 @@ Checkout::Result Checkout::record(const Request& request) const
     }
 
     QString blockError;
-    if (!MovementFile::append(movementPath, block, &blockError)) {
+    if (!DurableFile::append(movementPath, block, &blockError)) {
         // Nothing was written; the sale stays on the screen to be saved again.
         settleNote(false, nullptr);
         putNumbersBack();
@@ -240,7 +238,7 @@ Checkout::Result Checkout::record(const Request& request) const
         QByteArray bytes;
         result.posFileWritten = PosExport::build(request.sale.lines, request.posFile->paymentKind,
                                                  request.posFile->cardNumber, request.sale.krd, &bytes)
-            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, QString());
+            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes);
     }
     return result;
 }
@@ -249,7 +247,7 @@ QString Checkout::printReceipt(const ReceiptJob& job)
 {
     PrinterService* printers = printerService();
     // The configured printer, by its exact device name.
-    if (!printers || !(isPdfPrinterName(job.printerName) || printers->printerNames().contains(job.printerName)))
+    if (!isPrinterAvailable(printers, job.printerName))
         return QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz...");
     std::unique_ptr<ReceiptCanvas> canvas = printers->open(job.printerName, QStringLiteral("Fiş ") + job.data.fisno);
     if (canvas)

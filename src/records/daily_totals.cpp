@@ -51,10 +51,15 @@ double read(const QString& path, Kind kind)
     return Num::parseOr(readText(path, kind), 0);
 }
 
+bool writeText(const QString& path, Kind kind, const QString& text, QString* error)
+{
+    return Ini::writeKey(kSection, key(kind), text, path, error);
+}
+
 std::optional<Previous> write(const QString& path, Kind kind, double total, QString* error)
 {
     Previous previous{QFile::exists(path), readText(path, kind)};
-    if (!Ini::writeKey(kSection, key(kind), Num::plain(total), path, error))
+    if (!writeText(path, kind, Num::plain(total), error))
         return std::nullopt;
     return previous;
 }
@@ -62,7 +67,7 @@ std::optional<Previous> write(const QString& path, Kind kind, double total, QStr
 bool restore(const QString& path, Kind kind, const Previous& previous, QString* error)
 {
     if (previous.fileExisted)
-        return Ini::writeKey(kSection, key(kind), previous.text, path, error);
+        return writeText(path, kind, previous.text, error);
     QFile file(path);
     if (!file.exists() || file.remove())
         return true;

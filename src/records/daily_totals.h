@@ -21,6 +21,8 @@ QString choiceText(Kind kind); // "nakit", "kredi", "iade"
 double read(const QString& path, Kind kind);
 // The key's text as stored (empty when missing).
 QString readText(const QString& path, Kind kind);
+// Stores the key's text as it is; false, with the reason in `error`, when the file could not be written.
+bool writeText(const QString& path, Kind kind, const QString& text, QString* error = nullptr);
 
 // Stores `total` for the kind; what stood there before comes back so that
 // the caller can put it back when the sale could not be recorded after all.

@@ -9,11 +9,6 @@
 
 namespace Exchange {
 
-bool copyReplacing(const QString& source, const QString& destination, QString* error)
-{
-    return DurableFile::copyReplacing(source, destination, error);
-}
-
 QStringList sendMovementFiles(const QString& haraketDir, const QString& sharedDir, const QString& registerName,
                               const QDate& today)
 {
@@ -23,7 +18,7 @@ QStringList sendMovementFiles(const QString& haraketDir, const QString& sharedDi
     for (int day = 0; day < kDaysSent; ++day) {
         const QString name = MovementFile::fileName(today.addDays(-day), registerName);
         const QString source = haraketDir + u'/' + name;
-        if (QFileInfo(source).isFile() && copyReplacing(source, sharedDir + u'/' + name))
+        if (QFileInfo(source).isFile() && DurableFile::copyReplacing(source, sharedDir + u'/' + name))
             copied.append(name);
     }
     return copied;
@@ -43,8 +38,8 @@ bool fetchNewStores(const QString& programDir, const QString& sharedDir)
 {
     const ProgramFolder local(programDir);
     const ProgramFolder shared(sharedDir);
-    return copyReplacing(shared.urunDbs(), fetchedName(local.urunDbs()))
-        && copyReplacing(shared.cariDbs(), fetchedName(local.cariDbs()));
+    return DurableFile::copyReplacing(shared.urunDbs(), fetchedName(local.urunDbs()))
+        && DurableFile::copyReplacing(shared.cariDbs(), fetchedName(local.cariDbs()));
 }
 
 bool swapInNewStores(const QString& programDir)
@@ -71,7 +66,7 @@ bool sendCustomers(const QString& programDir, const QString& sharedDir)
 {
     if (sharedDir.isEmpty())
         return false;
-    if (!copyReplacing(ProgramFolder(programDir).cariDbs(), ProgramFolder(sharedDir).cariDbs()))
+    if (!DurableFile::copyReplacing(ProgramFolder(programDir).cariDbs(), ProgramFolder(sharedDir).cariDbs()))
         return false;
     return SharedFolder::markCustomersSent(sharedDir);
 }

@@ -9,11 +9,6 @@
 // customer stores come in when the accounting side asks.
 namespace Exchange {
 
-// Copies to a temporary name beside the destination and renames it over
-// the old file, so nobody ever reads half a file; false, with the reason in
-// `error`, when the source is missing or the copy failed (the old file stands).
-bool copyReplacing(const QString& source, const QString& destination, QString* error = nullptr);
-
 inline constexpr int kDaysSent = 21;
 
 // The register's movement files of today and the 20 days before, copied to

@@ -41,7 +41,7 @@ Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, 
 bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn, QString* error)
 {
     const QString path = haraketDir + u'/' + fileName(sale.when.date(), registerName);
-    return append(path, asReturn ? returnBlock(sale) : saleBlock(sale), error);
+    return DurableFile::append(path, asReturn ? returnBlock(sale) : saleBlock(sale), error);
 }
 
 QString fileName(const QDate& date, const QString& registerName)
@@ -67,11 +67,6 @@ QByteArray saleBlock(const Sale& sale)
 QByteArray returnBlock(const Sale& sale)
 {
     return body(headerStart("01-SIA-", sale) + kMarker.repeated(24), sale);
-}
-
-bool append(const QString& path, const QByteArray& block, QString* error)
-{
-    return DurableFile::append(path, block, error);
 }
 
 } // namespace MovementFile

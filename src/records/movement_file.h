@@ -42,9 +42,4 @@ QByteArray saleBlock(const Sale& sale);
 // header that carries 24 empty markers instead of customer fields.
 QByteArray returnBlock(const Sale& sale);
 
-// Appends the block whole or not at all: on any failure the file is cut
-// back to its former length (or removed when it was new), and `error` says
-// what went wrong.
-bool append(const QString& path, const QByteArray& block, QString* error = nullptr);
-
 } // namespace MovementFile

@@ -1,6 +1,5 @@
 #include "records/pos_export.h"
 
-#include "records/exchange.h"
 #include "records/movement_file.h"
 #include "shell/durable_file.h"
 #include "shell/numbers.h"
@@ -45,20 +44,16 @@ QString localPath(const QString& posfisDir, const QString& registerName)
     return posfisDir + u'/' + registerName;
 }
 
-bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir,
-           QString* error)
+bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, QString* error)
 {
-    if (!DurableFile::replace(localPath(posfisDir, registerName), bytes, error))
-        return false;
-    copyToExport(posfisDir, registerName, exportDir);
-    return true;
+    return DurableFile::replace(localPath(posfisDir, registerName), bytes, error);
 }
 
 bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir, QString* error)
 {
     if (exportDir.isEmpty())
         return false;
-    return Exchange::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName, error);
+    return DurableFile::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName, error);
 }
 
 } // namespace PosExport

@@ -18,11 +18,9 @@ bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString
 
 QString localPath(const QString& posfisDir, const QString& registerName);
 
-// Writes the file whole (or leaves the old one) and copies it to the export
-// folder. Returns false, with the reason in `error`, when the file could not
-// be written; a failed copy is silent.
-bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, const QString& exportDir,
-           QString* error = nullptr);
+// Writes the file whole (or leaves the old one); false, with the reason in
+// `error`, when it could not be written.
+bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, QString* error = nullptr);
 
 // The local file to the export folder, replacing a copy there.
 bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir,

@@ -118,6 +118,11 @@ bool isPdfPrinterName(const QString& name)
     return name.size() > 4 && name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
+bool isPrinterAvailable(const PrinterService* printers, const QString& name)
+{
+    return printers && (isPdfPrinterName(name) || printers->printerNames().contains(name));
+}
+
 QString printerDevice(const QString& dir, const QString& name)
 {
     return isPdfPrinterName(name) ? QDir(dir).absoluteFilePath(name) : name;

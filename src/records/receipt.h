@@ -55,6 +55,9 @@ void setPrinterService(PrinterService* service);
 // A printer name ending in ".pdf" (any letter case) names a PDF file to print
 // into instead of a device; such a name needs no installed printer.
 bool isPdfPrinterName(const QString& name);
+// Whether `printers` can print on `name`: a PDF name always, any other name
+// when it is one of the service's printers. False without a service.
+bool isPrinterAvailable(const PrinterService* printers, const QString& name);
 // The device name a printer name is printed on: a relative PDF name is taken
 // from the program folder `dir`; other names stay as they are.
 QString printerDevice(const QString& dir, const QString& name);

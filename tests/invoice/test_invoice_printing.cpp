@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iterator>
+
 namespace {
 
 // The pages of a PDF as pdftotext -layout writes them.
@@ -66,6 +68,20 @@ InvoiceSource demoSale(int lines)
     s.printedAt = QDateTime(QDate(2026, 12, 11), QTime(10, 30));
     return s;
 }
+
+// The customer fields and which invoice needs them: a sales invoice title,
+// tax number, tax office and city; a return one only title and tax number.
+struct CustomerField {
+    const char* name;
+    QString SaleCustomer::*field;
+    bool salesNeeds, returnNeeds;
+};
+const CustomerField kCustomerFields[] = {
+    {"unvn", &SaleCustomer::unvn, true, true},   {"vno", &SaleCustomer::vno, true, true},
+    {"vd", &SaleCustomer::vd, true, false},      {"shr", &SaleCustomer::shr, true, false},
+    {"yet", &SaleCustomer::yet, false, false},   {"adr", &SaleCustomer::adr, false, false},
+    {"tel", &SaleCustomer::tel, false, false},
+};
 
 // Picks `item` in the pop-up menu named `name` once it is open.
 void pickFromMenu(const QString& name, const QString& item)
@@ -119,6 +135,35 @@ private slots:
         SettingsStore store(folder());
         QVERIFY(store.setParam(QStringLiteral("satir"), QStringLiteral("10")));
         QVERIFY(store.setParam(QStringLiteral("kopya"), QStringLiteral("1")));
+    }
+
+    void missingCustomerMessage_data()
+    {
+        QTest::addColumn<bool>("asReturn");
+        QTest::addColumn<int>("emptied"); // the customer field left empty
+        QTest::addColumn<bool>("refused");
+        for (int f = 0; f < static_cast<int>(std::size(kCustomerFields)); ++f) {
+            const CustomerField& c = kCustomerFields[f];
+            QTest::addRow("sales without %s", c.name) << false << f << c.salesNeeds;
+            QTest::addRow("return without %s", c.name) << true << f << c.returnNeeds;
+        }
+    }
+    void missingCustomerMessage()
+    {
+        QFETCH(bool, asReturn);
+        QFETCH(int, emptied);
+        QFETCH(bool, refused);
+        const InvoiceKind kind = asReturn ? InvoiceKind::Return : InvoiceKind::Sales;
+        SaleCustomer customer = demoSale(1).customer;
+        QCOMPARE(InvoicePrinting::missingCustomerMessage(kind, customer), QString());
+        (customer.*kCustomerFields[emptied].field).clear();
+        const QString message = InvoicePrinting::missingCustomerMessage(kind, customer);
+        if (!refused)
+            QCOMPARE(message, QString());
+        else if (asReturn)
+            QVERIFY(message.startsWith(QStringLiteral("İade Faturası İçin ünvanına Kişi İsmi")));
+        else
+            QVERIFY(message.startsWith(QStringLiteral("Faturası Çıkıtıs İçin")));
     }
 
     void multiPageInvoiceToPdf()

@@ -1,8 +1,8 @@
 #include "config/settings_store.h"
 #include "records/daily_totals.h"
-#include "records/exchange.h"
 #include "records/movement_file.h"
 #include "records/pos_export.h"
+#include "shell/durable_file.h"
 #include "shell/inifile.h"
 #include "support/file_contents.h"
 #include "support/injected_faults.h"
@@ -62,7 +62,7 @@ const QList<Writer>& allWriters()
         {"POS file", "posfis/001", "SATIS;1;ESKI\r\nNAKIT;;;\r\n",
          [](const QString& dir, QString* error) {
              return PosExport::write(dir + QStringLiteral("/posfis"), QStringLiteral("001"), "SATIS;2;YENI\r\nNAKIT;;;\r\n",
-                                     QString(), error);
+                                     error);
          }},
         {"movement file", "haraket/HR111226.001", "01-FIS-0041-11/12/2026-14:00:00\r\n06-SON\r\n",
          [](const QString& dir, QString* error) {
@@ -70,8 +70,8 @@ const QList<Writer>& allWriters()
          }},
         {"shared copy", "paylasim/HR111226.001", "01-FIS-0040-11/12/2026-13:00:00\r\n06-SON\r\n",
          [](const QString& dir, QString* error) {
-             return Exchange::copyReplacing(dir + QStringLiteral("/haraket/HR111226.001"),
-                                            dir + QStringLiteral("/paylasim/HR111226.001"), error);
+             return DurableFile::copyReplacing(dir + QStringLiteral("/haraket/HR111226.001"),
+                                               dir + QStringLiteral("/paylasim/HR111226.001"), error);
          }},
     };
     return all;

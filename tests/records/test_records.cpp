@@ -3,6 +3,7 @@
 #include "records/daily_totals.h"
 #include "records/movement_file.h"
 #include "records/numbering.h"
+#include "shell/durable_file.h"
 #include "shell/inifile.h"
 #include "support/file_contents.h"
 #include "support/sale_lines.h"
@@ -65,18 +66,18 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("HR111226.001"));
-        QVERIFY(MovementFile::append(path, "01-FIS-1\r\n06-SON\r\n"));
-        QVERIFY(MovementFile::append(path, "01-FIS-2\r\n06-SON\r\n"));
+        QVERIFY(DurableFile::append(path, "01-FIS-1\r\n06-SON\r\n"));
+        QVERIFY(DurableFile::append(path, "01-FIS-2\r\n06-SON\r\n"));
         QCOMPARE(readAll(path), QByteArray("01-FIS-1\r\n06-SON\r\n01-FIS-2\r\n06-SON\r\n"));
         // A missing folder is reported, and nothing is created.
         const QString missing = dir.filePath(QStringLiteral("haraket/HR111226.001"));
         QString error;
-        QVERIFY(!MovementFile::append(missing, "x", &error));
+        QVERIFY(!DurableFile::append(missing, "x", &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(missing));
         // A full disk is reported, not taken for success.
         if (QFile::exists(QStringLiteral("/dev/full")))
-            QVERIFY(!MovementFile::append(QStringLiteral("/dev/full"), QByteArray(70000, 'x')));
+            QVERIFY(!DurableFile::append(QStringLiteral("/dev/full"), QByteArray(70000, 'x')));
     }
 
     void receiptNumber_data()
