@@ -327,7 +327,7 @@ QStringList SettingsWindow::save()
     w.size = m_ui->sz->currentText();
     w.bold = QString::number(qMax(0, m_ui->stl->currentIndex()));
     w.title = m_ui->bsl->text();
-    w.listrenk = m_ui->renkl->text() + QStringLiteral("<1234>") + m_ui->renkl1->text();
+    w.listrenk = listColorsText(m_ui->renkl->text(), m_ui->renkl1->text());
     w.yzrenk = m_ui->yzrnk->text();
     w.tmekran = flagText(m_ui->c2->isChecked());
     w.winac = flagText(m_ui->c1->isChecked());
