@@ -220,7 +220,7 @@ void SettingsWindow::showScaleSettings()
 {
     m_scale = ScaleSettings::read(m_folder.paramTkm());
     m_ui->aktif->setChecked(m_scale.active);
-    m_ui->onekler->setText(m_scale.prefixes.join(u';'));
+    m_ui->onekler->setText(ScaleSettings::prefixesText(m_scale.prefixes));
     m_ui->kodboy->setValue(m_scale.codeDigits);
     m_ui->degerboy->setValue(m_scale.valueDigits);
     m_ui->deger->setCurrentIndex(m_scale.priceLabel ? 1 : 0);
@@ -230,9 +230,7 @@ bool SettingsWindow::saveScaleSettings()
 {
     ScaleSettings s;
     s.active = m_ui->aktif->isChecked();
-    s.prefixes = m_ui->onekler->text().split(u';', Qt::SkipEmptyParts);
-    for (QString& prefix : s.prefixes)
-        prefix = prefix.trimmed();
+    s.prefixes = ScaleSettings::parsePrefixes(m_ui->onekler->text());
     s.codeDigits = m_ui->kodboy->value();
     s.valueDigits = m_ui->degerboy->value();
     s.priceLabel = m_ui->deger->currentIndex() == 1;
