@@ -1,5 +1,6 @@
 #include "config/scale_settings.h"
 
+#include "config/setting_text.h"
 #include "shell/inifile.h"
 #include "shell/numbers.h"
 
@@ -20,7 +21,7 @@ using KeyTexts = std::array<std::pair<const char*, QString>, 5>;
 KeyTexts keyTexts(const ScaleSettings& s)
 {
     return {{
-        {"aktif", s.active ? QStringLiteral("1") : QStringLiteral("0")},
+        {"aktif", flagText(s.active)},
         {"onekler", ScaleSettings::prefixesText(s.prefixes)},
         {"kodboy", QString::number(s.codeDigits)},
         {"degerboy", QString::number(s.valueDigits)},
@@ -33,7 +34,7 @@ KeyTexts keyTexts(const ScaleSettings& s)
 ScaleSettings ScaleSettings::read(const QString& paramTkm)
 {
     ScaleSettings s;
-    s.active = key("aktif", paramTkm) == QStringLiteral("1");
+    s.active = isOn(key("aktif", paramTkm));
     if (const QString prefixes = key("onekler", paramTkm); !prefixes.isEmpty())
         s.prefixes = parsePrefixes(prefixes);
     if (const auto n = Num::parseInt(key("kodboy", paramTkm)); n && *n > 0)
