@@ -10,7 +10,6 @@ public:
     void clear() { m_received.clear(); }
     void add(const QByteArray& piece) { m_received += piece; }
     bool confirmed() const;
-    const QByteArray& received() const { return m_received; }
 
 private:
     QByteArray m_received;

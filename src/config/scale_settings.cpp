@@ -1,5 +1,6 @@
 #include "config/scale_settings.h"
 
+#include "config/setting_text.h"
 #include "shell/inifile.h"
 #include "shell/numbers.h"
 
@@ -20,8 +21,8 @@ using KeyTexts = std::array<std::pair<const char*, QString>, 5>;
 KeyTexts keyTexts(const ScaleSettings& s)
 {
     return {{
-        {"aktif", s.active ? QStringLiteral("1") : QStringLiteral("0")},
-        {"onekler", s.prefixes.join(u';')},
+        {"aktif", flagText(s.active)},
+        {"onekler", ScaleSettings::prefixesText(s.prefixes)},
         {"kodboy", QString::number(s.codeDigits)},
         {"degerboy", QString::number(s.valueDigits)},
         {"deger", s.priceLabel ? QStringLiteral("fiyat") : QStringLiteral("agirlik")},
@@ -33,19 +34,28 @@ KeyTexts keyTexts(const ScaleSettings& s)
 ScaleSettings ScaleSettings::read(const QString& paramTkm)
 {
     ScaleSettings s;
-    s.active = key("aktif", paramTkm) == QStringLiteral("1");
-    const QString prefixes = key("onekler", paramTkm);
-    if (!prefixes.isEmpty()) {
-        s.prefixes.clear();
-        for (const QString& p : prefixes.split(u';', Qt::SkipEmptyParts))
-            s.prefixes.append(p.trimmed());
-    }
+    s.active = isOn(key("aktif", paramTkm));
+    if (const QString prefixes = key("onekler", paramTkm); !prefixes.isEmpty())
+        s.prefixes = parsePrefixes(prefixes);
     if (const auto n = Num::parseInt(key("kodboy", paramTkm)); n && *n > 0)
         s.codeDigits = *n;
     if (const auto n = Num::parseInt(key("degerboy", paramTkm)); n && *n > 0)
         s.valueDigits = *n;
     s.priceLabel = key("deger", paramTkm).compare(QStringLiteral("fiyat"), Qt::CaseInsensitive) == 0;
     return s;
+}
+
+QStringList ScaleSettings::parsePrefixes(const QString& text)
+{
+    QStringList prefixes;
+    for (const QString& p : text.split(u';', Qt::SkipEmptyParts))
+        prefixes.append(p.trimmed());
+    return prefixes;
+}
+
+QString ScaleSettings::prefixesText(const QStringList& prefixes)
+{
+    return prefixes.join(u';');
 }
 
 bool ScaleSettings::writeDefaults(const QString& paramTkm, QString* error)

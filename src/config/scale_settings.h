@@ -14,6 +14,9 @@ struct ScaleSettings {
     bool priceLabel = false;                              // deger: "fiyat" (kuruş), else "agirlik" (grams)
 
     static ScaleSettings read(const QString& paramTkm);
+    // `onekler` is the prefixes joined by ';'; read back trimmed, empty parts skipped.
+    static QStringList parsePrefixes(const QString& text);
+    static QString prefixesText(const QStringList& prefixes);
     // The section as a new program folder gets it: every key at its default, switched off.
     static bool writeDefaults(const QString& paramTkm, QString* error = nullptr);
     // Writes only the keys whose value differs between `before` and `after`,

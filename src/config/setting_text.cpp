@@ -73,7 +73,12 @@ ListColors parseListColors(const QString& text)
 
 QString listColorsText(int background, int selection)
 {
-    return QString::number(background) + kListSeparator + QString::number(selection);
+    return listColorsText(QString::number(background), QString::number(selection));
+}
+
+QString listColorsText(const QString& background, const QString& selection)
+{
+    return background + kListSeparator + selection;
 }
 
 QList<std::optional<int>> parseColumnWidths(const QString& text)

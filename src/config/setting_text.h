@@ -36,6 +36,8 @@ struct ListColors {
 };
 ListColors parseListColors(const QString& text);
 QString listColorsText(int background, int selection);
+// The same for the texts of the two colour boxes, as they stand.
+QString listColorsText(const QString& background, const QString& selection);
 
 // `olcu`: "-" before every column width. Element i (from 1) is the width
 // of column i - 1; a missing or non-numeric element is unset.

@@ -220,7 +220,7 @@ void SettingsWindow::showScaleSettings()
 {
     m_scale = ScaleSettings::read(m_folder.paramTkm());
     m_ui->aktif->setChecked(m_scale.active);
-    m_ui->onekler->setText(m_scale.prefixes.join(u';'));
+    m_ui->onekler->setText(ScaleSettings::prefixesText(m_scale.prefixes));
     m_ui->kodboy->setValue(m_scale.codeDigits);
     m_ui->degerboy->setValue(m_scale.valueDigits);
     m_ui->deger->setCurrentIndex(m_scale.priceLabel ? 1 : 0);
@@ -230,9 +230,7 @@ bool SettingsWindow::saveScaleSettings()
 {
     ScaleSettings s;
     s.active = m_ui->aktif->isChecked();
-    s.prefixes = m_ui->onekler->text().split(u';', Qt::SkipEmptyParts);
-    for (QString& prefix : s.prefixes)
-        prefix = prefix.trimmed();
+    s.prefixes = ScaleSettings::parsePrefixes(m_ui->onekler->text());
     s.codeDigits = m_ui->kodboy->value();
     s.valueDigits = m_ui->degerboy->value();
     s.priceLabel = m_ui->deger->currentIndex() == 1;
@@ -327,7 +325,7 @@ QStringList SettingsWindow::save()
     w.size = m_ui->sz->currentText();
     w.bold = QString::number(qMax(0, m_ui->stl->currentIndex()));
     w.title = m_ui->bsl->text();
-    w.listrenk = m_ui->renkl->text() + QStringLiteral("<1234>") + m_ui->renkl1->text();
+    w.listrenk = listColorsText(m_ui->renkl->text(), m_ui->renkl1->text());
     w.yzrenk = m_ui->yzrnk->text();
     w.tmekran = flagText(m_ui->c2->isChecked());
     w.winac = flagText(m_ui->c1->isChecked());

@@ -146,20 +146,7 @@ bool CustomerListWindow::handOver()
     const int row = selectedRow();
     if (!m_sale || row < 0)
         return false;
-    const Customer c = customerAt(row);
-    SaleCustomer customer;
-    customer.ckod = c.kod;
-    customer.unvn = c.unvan;
-    customer.yet = c.yet;
-    customer.vno = c.vno;
-    customer.vd = c.vd;
-    customer.tel = c.tel;
-    customer.adr = c.adres;
-    customer.shr = c.sehir;
-    // A customer of neither electronic kind leaves the tag as it was.
-    const QString tag = tagOfWord(m_model->item(row, ColEfat)->text());
-    customer.tag = tag.isEmpty() ? m_sale->customer().tag : tag;
-    m_sale->setCustomer(customer);
+    m_sale->setCustomer(saleCustomerOf(customerAt(row), m_sale->customer().tag));
     accept();
     return true;
 }

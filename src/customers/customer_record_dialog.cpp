@@ -60,13 +60,11 @@ void CustomerRecordDialog::save()
 {
     Customer c = customer();
     QString error;
-    const bool insert = c.id.isEmpty();
-    const bool saved = insert ? m_store.insert(&c, &error) : m_store.update(c, &error);
+    const bool saved = c.id.isEmpty() ? m_store.insert(&c, &error) : m_store.update(c, &error);
     if (!saved) {
         mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
     m_ui->id->setText(c.id);
-    m_inserted = insert;
     accept();
 }

@@ -23,8 +23,6 @@ public:
     void setCustomer(const Customer& customer);
     // The typed fields and the key (set by a successful insert).
     Customer customer() const;
-    // True when the save inserted a new row.
-    bool inserted() const { return m_inserted; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,5 +32,4 @@ private:
 
     std::unique_ptr<Ui::CustomerRecordDialog> m_ui;
     CustomerStore m_store;
-    bool m_inserted = false;
 };

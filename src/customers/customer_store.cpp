@@ -2,6 +2,7 @@
 
 #include "config/localdb.h"
 #include "customers/search_pattern.h"
+#include "sales/sale_model.h"
 
 namespace {
 
@@ -120,11 +121,18 @@ QString efatWord(const QString& efat)
     return QString();
 }
 
-QString tagOfWord(const QString& word)
+SaleCustomer saleCustomerOf(const Customer& c, const QString& tag)
 {
-    if (word == QLatin1String("EFatura"))
-        return QStringLiteral("1");
-    if (word == QLatin1String("EArsiv"))
-        return QStringLiteral("2");
-    return QString();
+    SaleCustomer customer;
+    customer.ckod = c.kod;
+    customer.unvn = c.unvan;
+    customer.yet = c.yet;
+    customer.vno = c.vno;
+    customer.vd = c.vd;
+    customer.tel = c.tel;
+    customer.adr = c.adres;
+    customer.shr = c.sehir;
+    const bool electronic = c.efat == QLatin1String("1") || c.efat == QLatin1String("2");
+    customer.tag = electronic ? c.efat : tag;
+    return customer;
 }

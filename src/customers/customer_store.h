@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+struct SaleCustomer;
+
 // One row of cari.dbs. `id` is the store's row number: edit and delete go
 // by it, since `kod` is empty for customers created at the till.
 struct Customer {
@@ -31,5 +33,6 @@ private:
 
 // The list's status word for `efat`: "EFatura" for "1", "EArsiv" for "2".
 QString efatWord(const QString& efat);
-// The customer code tag for a status word: "1", "2", or empty.
-QString tagOfWord(const QString& word);
+// The sale's customer fields of `customer`. An e-invoice ("1") or e-archive
+// ("2") customer sets the code tag; a customer of neither kind keeps `tag`.
+SaleCustomer saleCustomerOf(const Customer& customer, const QString& tag);

@@ -37,16 +37,6 @@ void StockListModel::search(const StockQuery& query)
     QMetaObject::invokeMethod(worker, [worker, generation, query] { worker->start(generation, query, kPage); });
 }
 
-void StockListModel::clear()
-{
-    ++m_generation;
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
-    m_pending = false;
-    m_atEnd = true;
-}
-
 void StockListModel::takePage(int generation, const QList<StockRow>& rows, bool atEnd, bool failed)
 {
     if (generation != m_generation)

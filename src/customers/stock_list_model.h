@@ -21,11 +21,7 @@ public:
 
     // Replaces the rows with the first page of a new search.
     void search(const StockQuery& query);
-    // Empties the list (a new search that found nothing looks the same).
-    void clear();
     const StockRow& rowAt(int row) const { return m_rows.at(row); }
-    // True while a search or a page is on its way.
-    bool busy() const { return m_pending; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

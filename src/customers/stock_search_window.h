@@ -26,8 +26,6 @@ public:
                       std::function<void(const QString&)> enterStockCode, QWidget* parent = nullptr);
     ~StockSearchWindow() override;
 
-    StockListModel* model() const { return m_model; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,7 @@
 #include "config/program_folder.h"
 #include "customers/customer_store.h"
 #include "folder_setup.h"
+#include "sales/sale_model.h"
 #include "support/laid_out_folder.h"
 
 #include <QFile>
@@ -218,7 +219,21 @@ private slots:
         QFETCH(QString, word);
         QFETCH(QString, tag);
         QCOMPARE(efatWord(efat), word);
-        QCOMPARE(tagOfWord(efatWord(efat)), tag);
+        Customer c;
+        c.efat = efat;
+        QCOMPARE(saleCustomerOf(c, QString()).tag, tag);
+        // A customer of neither kind keeps the sale's tag.
+        QCOMPARE(saleCustomerOf(c, QStringLiteral("2")).tag, tag.isEmpty() ? QStringLiteral("2") : tag);
+    }
+
+    void saleCustomerTakesTheCardsFields()
+    {
+        const Customer c{QStringLiteral("7"), QStringLiteral("120.01"), QStringLiteral("Ünvan"), QStringLiteral("Yetkili"),
+                         QStringLiteral("123"), QStringLiteral("Kadıköy"), QStringLiteral("0216"),
+                         QStringLiteral("Adres"), QStringLiteral("İstanbul"), QStringLiteral("not"), QStringLiteral("1")};
+        const SaleCustomer s = saleCustomerOf(c, QString());
+        const QStringList got{s.ckod, s.unvn, s.yet, s.vno, s.vd, s.tel, s.adr, s.shr};
+        QCOMPARE(got, (QStringList{c.kod, c.unvan, c.yet, c.vno, c.vd, c.tel, c.adres, c.sehir}));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "cash_book_service.h"
 
 #include "cashbook/cash_book_entry.h"
-#include "entry_log.h"
+#include "shell/durable_file.h"
 #include "shell/textcodec.h"
 
 #include <QTcpServer>
@@ -127,7 +127,7 @@ void CashBookService::finishEntry(QTcpSocket* socket, PendingEntry& pending)
 bool CashBookService::storeEntry(const PendingEntry& entry)
 {
     QString error;
-    if (!appendLine(m_options.logPath, logLine(entry.bytes, entry.arrived), &error)) {
+    if (!DurableFile::append(m_options.logPath, logLine(entry.bytes, entry.arrived), &error)) {
         report(QStringLiteral("saklanamadı: ") + m_options.logPath + QStringLiteral(": ") + error);
         return false;
     }

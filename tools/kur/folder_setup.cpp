@@ -10,12 +10,12 @@
 #include "config/setting_text.h"
 #include "sales/sale_model.h"
 #include "shell/clock.h"
+#include "shell/durable_file.h"
 #include "shell/inifile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -249,12 +249,6 @@ bool writeKeys(const QString& path, const QList<Key>& keys)
     return ok;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
-
 } // namespace
 
 QByteArray makeToneWav(int frequencyHz, int milliseconds)
@@ -346,7 +340,8 @@ bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString
     if (!paramOk || !othersOk)
         return fail(error, QStringLiteral("Parametre dosyaları yazılamadı: ") + dir);
 
-    if (!writeFile(folder.sndOn(), makeToneWav(1320, 120)) || !writeFile(folder.sndOff(), makeToneWav(330, 300)))
+    if (!DurableFile::replace(folder.sndOn(), makeToneWav(1320, 120))
+        || !DurableFile::replace(folder.sndOff(), makeToneWav(330, 300)))
         return fail(error, QStringLiteral("Ses dosyaları yazılamadı: ") + dir);
 
     for (const QString& program : options.programs) {

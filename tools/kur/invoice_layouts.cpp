@@ -3,8 +3,7 @@
 #include "config/settings_store.h"
 #include "invoice/invoice_layout.h"
 #include "invoice/invoice_layout_files.h"
-
-#include <QSaveFile>
+#include "shell/durable_file.h"
 
 namespace {
 
@@ -132,12 +131,6 @@ InvoiceLayout makeLayout(const QString& title, const ReceiptLayoutSettings& comp
     return layout;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
-}
-
 } // namespace
 
 namespace InvoiceLayouts {
@@ -158,11 +151,11 @@ bool write(const ProgramFolder& folder, QString* error)
     };
     for (const Kind& kind : kinds) {
         const QString layoutPath = folder.tsrmDir() + u'/' + kind.layout;
-        if (!writeFile(layoutPath, InvoiceLayoutFormat::write(makeLayout(kind.title, company)))
-            || !writeFile(layoutPath + QStringLiteral(".aln"),
-                          InvoiceLayoutFiles::printerFileBytes(kind.title, QStringLiteral("fatura.pdf")))
-            || !writeFile(folder.tsrmDefaultDir() + u'/' + kind.selectionFile,
-                          InvoiceLayoutFiles::selectionFileBytes(kind.layout))) {
+        if (!DurableFile::replace(layoutPath, InvoiceLayoutFormat::write(makeLayout(kind.title, company)))
+            || !DurableFile::replace(layoutPath + QStringLiteral(".aln"),
+                                     InvoiceLayoutFiles::printerFileBytes(kind.title, QStringLiteral("fatura.pdf")))
+            || !DurableFile::replace(folder.tsrmDefaultDir() + u'/' + kind.selectionFile,
+                                     InvoiceLayoutFiles::selectionFileBytes(kind.layout))) {
             if (error)
                 *error = QStringLiteral("Fatura tasarımları yazılamadı: ") + folder.tsrmDir();
             return false;

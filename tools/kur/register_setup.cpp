@@ -1,6 +1,7 @@
 #include "register_setup.h"
 
 #include "config/program_folder.h"
+#include "config/setting_text.h"
 #include "shell/inifile.h"
 
 #include <QFile>
@@ -39,8 +40,7 @@ bool write(const QString& dir, bool registerOn)
     auto key = [&](const QString& name, const QString& value) {
         return Ini::writeKey(QStringLiteral("kopru"), name, value, link);
     };
-    ok = ok && key(QStringLiteral("aktif"), registerOn ? QStringLiteral("1") : QStringLiteral("0"))
-        && key(QStringLiteral("baryaz"), registerOn ? QStringLiteral("1") : QStringLiteral("0"))
+    ok = ok && key(QStringLiteral("aktif"), flagText(registerOn)) && key(QStringLiteral("baryaz"), flagText(registerOn))
         && key(QStringLiteral("cihaz"), registerOn ? devices().first() : QString());
     for (int k = 0; ok && k < 3; ++k) {
         const QString bank = QStringLiteral("banka") + QString::number(k + 1);
