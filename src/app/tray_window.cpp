@@ -105,10 +105,8 @@ TrayWindow::TrayWindow(ProgramFolder folder)
 
 SalesWindow* TrayWindow::showSalesWindow()
 {
-    if (!m_sales) {
-        m_sales = new SalesWindow(m_folder);
-        m_sales->setWindowTitle(programCaption());
-    }
+    if (!m_sales)
+        m_sales = new SalesWindow(m_folder); // it carries the program's caption itself
     m_sales->showMaximized();
     m_sales->raise();
     m_sales->activateWindow();

@@ -28,6 +28,15 @@ QString labelQuantity(const ScaleBarcode& label, double unitPrice)
     return {};
 }
 
+// A scale label that enters nothing: a weight or price of 0, or a price
+// label on a product without a price.
+EntryOutcome refusedEntry()
+{
+    EntryOutcome refused;
+    refused.refused = true;
+    return refused;
+}
+
 // The entry ends as Failed, telling a store that could not be reached.
 EntryOutcome failedEntry(EntryOutcome out, const DbFailure& failure)
 {
@@ -51,11 +60,8 @@ EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcod
     const std::optional<ScaleBarcode> label = ScaleBarcode::parse(barcode, m_scale);
     if (!label)
         return EntryOutcome{};
-    if (label->value() == 0) {
-        EntryOutcome refused;
-        refused.refused = true;
-        return refused;
-    }
+    if (label->value() == 0)
+        return refusedEntry();
     EntryOutcome out;
     LocalDb db(m_path);
     DbRows rows = db.run(QStringLiteral("select * from kasa where barkod=?"), {label->productCode()});
@@ -66,20 +72,16 @@ EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcod
     if (rows.eof())
         return out;
     out.found = true;
-    if (!sale.appendFromProduct(rows, m_fytno, &out.row))
+    const std::optional<SaleLine> line = productLine(rows, m_fytno);
+    if (!line)
         return EntryOutcome{};
     db.close();
-    const QString quantity = labelQuantity(*label, Num::parseOr(sale.cell(out.row, ColBirimFiyat), 0));
-    if (quantity.isEmpty()) {
-        // A price label on a product without a price: nothing can be sold.
-        const int selected = sale.selected();
-        sale.setSelected(out.row);
-        sale.removeSelected();
-        sale.setSelected(selected);
-        EntryOutcome refused;
-        refused.refused = true;
-        return refused;
-    }
+    // The quantity comes before the line: a product that cannot be sold
+    // under this label never reaches the sale.
+    const QString quantity = labelQuantity(*label, Num::parseOr((*line)[ColBirimFiyat], 0));
+    if (quantity.isEmpty())
+        return refusedEntry();
+    out.row = sale.appendLine(*line);
     sale.setWeighedQuantity(out.row, quantity);
     sale.renumber();
     sale.setSelected(out.row);
@@ -122,12 +124,14 @@ EntryOutcome ProductLookup::enter(SaleTab& sale, const QString& column, const QS
         out.row = p - 1;
         return out;
     }
-    if (!sale.appendFromProduct(rows, m_fytno, &out.row)) {
+    const std::optional<SaleLine> line = productLine(rows, m_fytno);
+    if (!line) {
         // A row whose price or discount is not a number cannot be sold:
         // it ends as an unknown product, and no line was added.
         return EntryOutcome{};
     }
     db.close();
+    out.row = sale.appendLine(*line);
     sale.renumber();
     sale.setSelected(out.row);
     sale.computeTotals();

@@ -54,9 +54,10 @@ void SaleFinisher::saveSale(bool receipt)
         return;
     m_receiptMode = receipt;
     RegisterController* reg = m_parts.registerController;
-    reg->writeLastReceipt(registerSale(*s));
+    const RegisterSale onRegister = registerSale(*s);
+    reg->writeLastReceipt(onRegister);
     if (receipt && reg->paired()) {
-        reg->openSale(registerSale(*s)); // receipt mode stays on for the register's record
+        reg->openSale(onRegister); // receipt mode stays on for the register's record
         return;
     }
     if (const std::optional<DailyTotals::Kind> kind = recordWithDialog(index, receipt))

@@ -127,14 +127,12 @@ int SaleTab::findStockCode(const QString& stkod) const
     return 0;
 }
 
-bool SaleTab::appendFromProduct(const DbRows& product, const QString& fytno, int* row)
+std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno)
 {
-    // Every value is read before the row is added, so a value that fails
-    // leaves the sale as it was.
     if (!product.hasFields({QStringLiteral("barkod"), QStringLiteral("stkod"), QStringLiteral("cinsi"),
                             QStringLiteral("birim"), QStringLiteral("kdv"), QStringLiteral("plu"),
                             QStringLiteral("dep")}))
-        return false;
+        return std::nullopt;
     std::optional<double> price = product.number(priceColumn(fytno));
     if (price && !(*price > 0)) {
         // A level price of zero or less falls back to the base price, as it is.
@@ -142,7 +140,7 @@ bool SaleTab::appendFromProduct(const DbRows& product, const QString& fytno, int
     }
     const std::optional<double> discount = product.number(QStringLiteral("indirm"));
     if (!price || !discount)
-        return false;
+        return std::nullopt;
     SaleLine line;
     line[ColBarkod] = product.text(QStringLiteral("barkod"));
     line[ColStokKodu] = product.text(QStringLiteral("stkod"));
@@ -157,14 +155,16 @@ bool SaleTab::appendFromProduct(const DbRows& product, const QString& fytno, int
     line[ColToplamTutar] = Num::amount(*price - *discount);
     line[ColPlu] = product.text(QStringLiteral("plu"));
     line[ColDep] = product.text(QStringLiteral("dep"));
+    return line;
+}
 
+int SaleTab::appendLine(const SaleLine& line)
+{
     const int added = static_cast<int>(m_lines.size());
     beginInsertRows({}, added, added);
     m_lines.append(line);
     endInsertRows();
-    if (row)
-        *row = added;
-    return true;
+    return added;
 }
 
 // Columns 8, 10 and 11 from the quantity; a step whose operand is not a

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class DbRows;
 
@@ -32,6 +33,11 @@ struct SaleCustomer {
 // The price column of a price level text (fytno): "Fiyat1" to "Fiyat5" give
 // fiyat1 to fiyat5, anything else the base price brfiyat.
 QString priceColumn(const QString& fytno);
+
+// The line of one of a product row at price level `fytno`; nullopt when a
+// value cannot be read (a missing column, a price or discount that is not a
+// number).
+std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno);
 
 // Column headers, widths in twips and alignments of the three sale lists:
 // l1 and l11 have 14 columns (aligned a little differently), the reduced
@@ -88,10 +94,8 @@ public:
     // exactly, weighed rows left out, or 0.
     int findStockCode(const QString& stkod) const;
 
-    // Appends a line built from a product row at price level `fytno`; `row`
-    // gets the new row. A value that cannot be read (a missing column, a price
-    // or discount that is not a number) gives false and adds nothing.
-    bool appendFromProduct(const DbRows& product, const QString& fytno, int* row);
+    // Appends `line`; returns its row.
+    int appendLine(const SaleLine& line);
 
     // Row `row` (0-based) becomes a weighed line of `quantity`; recomputes.
     void setWeighedQuantity(int row, const QString& quantity);

@@ -347,18 +347,18 @@ SaleTabWidget::EnterResult SaleTabWidget::handleEnter(const QObject* field)
     return EnterResult::None;
 }
 
-void SaleTabWidget::editPayment(PaymentField field)
+void SaleTabWidget::editPayment(SaleTab::PaymentBox box)
 {
     if (!isFull())
         return;
-    QLineEdit* box = m_f.para;
-    if (field == PaymentField::Cash) {
+    QLineEdit* edit = m_f.para;
+    if (box == SaleTab::PaymentBox::Cash) {
         m_sale->fillCash();
-        box = m_f.nkit;
-    } else if (field == PaymentField::Card) {
+        edit = m_f.nkit;
+    } else if (box == SaleTab::PaymentBox::Card) {
         m_sale->fillCard();
-        box = m_f.krd;
+        edit = m_f.krd;
     }
-    box->setFocus();
-    selectAllText(box);
+    edit->setFocus();
+    selectAllText(edit);
 }

@@ -47,8 +47,7 @@ public:
     EnterResult handleEnter(const QObject* field);
     // F8, F9, F10: the cash or card share filled in, or the cash handed
     // over, and that field ready to be typed over.
-    enum class PaymentField { Cash, Card, HandedOver };
-    void editPayment(PaymentField field);
+    void editPayment(SaleTab::PaymentBox box);
 
 signals:
     void commandClicked(SalesCommand command);

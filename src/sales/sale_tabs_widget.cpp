@@ -82,8 +82,8 @@ SaleTabWidget::EnterResult SaleTabsWidget::handleEnter(const QObject* field)
     return SaleTabWidget::EnterResult::None;
 }
 
-void SaleTabsWidget::editPayment(SaleTabWidget::PaymentField field)
+void SaleTabsWidget::editPayment(SaleTab::PaymentBox box)
 {
     if (sale(currentIndex()))
-        m_pages[static_cast<size_t>(currentIndex())]->editPayment(field);
+        m_pages[static_cast<size_t>(currentIndex())]->editPayment(box);
 }

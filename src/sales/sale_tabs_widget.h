@@ -33,7 +33,7 @@ public:
     // Enter in a field of any page: what that page made of it.
     SaleTabWidget::EnterResult handleEnter(const QObject* field);
     // F8, F9, F10 on the current page, when it holds a sale.
-    void editPayment(SaleTabWidget::PaymentField field);
+    void editPayment(SaleTab::PaymentBox box);
 
 signals:
     void commandClicked(SalesCommand command);

@@ -269,9 +269,9 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::Quantity: m_entry->editQuantity(); break;
     case SalesCommand::InvoicePrint: m_finisher->printInvoice(false); break;
     case SalesCommand::InvoiceSave: m_finisher->saveSale(false); break;
-    case SalesCommand::CashShare: m_tabs->editPayment(SaleTabWidget::PaymentField::Cash); break;
-    case SalesCommand::CardShare: m_tabs->editPayment(SaleTabWidget::PaymentField::Card); break;
-    case SalesCommand::CashHandedOver: m_tabs->editPayment(SaleTabWidget::PaymentField::HandedOver); break;
+    case SalesCommand::CashShare: m_tabs->editPayment(SaleTab::PaymentBox::Cash); break;
+    case SalesCommand::CardShare: m_tabs->editPayment(SaleTab::PaymentBox::Card); break;
+    case SalesCommand::CashHandedOver: m_tabs->editPayment(SaleTab::PaymentBox::HandedOver); break;
     case SalesCommand::ReturnInvoicePrint: m_finisher->printInvoice(true); break;
     case SalesCommand::ReturnSave: m_finisher->saveReturn(); break;
     case SalesCommand::SelectUp:

@@ -16,15 +16,17 @@ ConnectionWindow::ConnectionWindow(HostConnection* host, QWidget* parent)
         emit connectRequested();
     });
     connect(m_ui->ayarlar, &QPushButton::clicked, this, &ConnectionWindow::settingsRequested);
-    connect(m_host, &HostConnection::connectStarted, this, [this] { m_ui->durum->setText(QStringLiteral("Lütfen Bekleyiniz...")); });
+    connect(m_host, &HostConnection::connectStarted, this, [this] {
+        m_ui->durum->setText(QStringLiteral("Lütfen Bekleyiniz..."));
+        followHost();
+    });
     connect(m_host, &HostConnection::connectFinished, this, [this](const HostConnectResult& r) {
         if (!r.masterOpen)
             showError(r.errors.value(0));
+        followHost();
     });
-    m_watch = new QTimer(this);
-    m_watch->setInterval(10);
-    connect(m_watch, &QTimer::timeout, this, &ConnectionWindow::watch);
-    m_watch->start();
+    // The host may have changed before the window was shown.
+    QTimer::singleShot(0, this, &ConnectionWindow::followHost);
 }
 
 ConnectionWindow::~ConnectionWindow() = default;
@@ -34,7 +36,7 @@ void ConnectionWindow::showError(const QString& text)
     m_ui->durum->setText(QStringLiteral("Bağlantı Sağlanamadı...\n") + text);
 }
 
-void ConnectionWindow::watch()
+void ConnectionWindow::followHost()
 {
     if (m_host->masterOpen()) {
         close();

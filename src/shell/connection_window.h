@@ -5,7 +5,6 @@
 #include <memory>
 
 class HostConnection;
-class QTimer;
 
 namespace Ui {
 class ConnectionWindow;
@@ -28,9 +27,9 @@ signals:
     void settingsRequested();
 
 private:
-    void watch();
+    // Closes once the master database is open; "Bağlan" only between runs.
+    void followHost();
 
     std::unique_ptr<Ui::ConnectionWindow> m_ui;
     HostConnection* m_host;
-    QTimer* m_watch = nullptr;
 };
