@@ -34,7 +34,7 @@ struct SaleCustomer {
 // fiyat1 to fiyat5, anything else the base price brfiyat.
 QString priceColumn(const QString& fytno);
 
-// The line of one of a product row at price level `fytno`; nullopt when a
+// The sale line of a product row at price level `fytno`; nullopt when a
 // value cannot be read (a missing column, a price or discount that is not a
 // number).
 std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno);
