@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-multimedia-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   libbenchmark-dev
