@@ -5,27 +5,23 @@
 #include "sales/scale_barcode.h"
 #include "shell/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // The quantity text of a label's value: kilograms to the gram, or for a
-// price label the fewest decimals (three to six) whose amount at `unitPrice`
-// is the label's price to the kuruş. Empty when no quantity above 0 fits.
+// price label the price over the unit price to three decimals, at least
+// 0,001 (the amount is the label's, the quantity only says how much). Empty
+// for a price label on a product without a price.
 QString labelQuantity(const ScaleBarcode& label, double unitPrice)
 {
     if (!label.isPriceLabel())
         return Num::fixed(static_cast<double>(label.value()) / 1000.0, 1, 3);
     if (!(unitPrice > 0))
         return {};
-    const double price = static_cast<double>(label.value()) / 100.0;
-    for (int decimals = 3; decimals <= 6; ++decimals) {
-        const double scale = std::pow(10.0, decimals);
-        const double quantity = std::round(price / unitPrice * scale) / scale;
-        if (quantity > 0 && (Num::money(quantity * unitPrice) == Num::money(price) || decimals == 6))
-            return Num::fixed(quantity, 1, decimals);
-    }
-    return {};
+    const double quantity = static_cast<double>(label.value()) / 100.0 / unitPrice;
+    return Num::fixed(std::max(quantity, 0.001), 1, 3);
 }
 
 // A scale label that enters nothing: a weight or price of 0, or a price
@@ -82,8 +78,10 @@ EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcod
     if (quantity.isEmpty())
         return refusedEntry();
     out.row = sale.appendLine(*line);
-    sale.setWeighedQuantity(out.row, quantity);
-    sale.renumber();
+    if (label->isPriceLabel())
+        sale.setLabelPrice(out.row, quantity, Money::fromKurus(label->value()));
+    else
+        sale.setWeighedQuantity(out.row, quantity);
     sale.setSelected(out.row);
     sale.computeTotals();
     out.kind = EntryOutcome::Added;
@@ -132,7 +130,6 @@ EntryOutcome ProductLookup::enter(SaleTab& sale, const QString& column, const QS
     }
     db.close();
     out.row = sale.appendLine(*line);
-    sale.renumber();
     sale.setSelected(out.row);
     sale.computeTotals();
     out.kind = EntryOutcome::Added;

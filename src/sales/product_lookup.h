@@ -12,8 +12,8 @@ class SaleTab;
 // product row that cannot make a line (a price or discount that is not a
 // number) ends as NotFound. A barcode not found as it stands that reads as
 // a scale label (when the scale labels are switched on) enters the product
-// of its code with the label's weight, or the quantity that gives the
-// label's price, as a line of its own.
+// of its code as a line of its own: with the label's weight, or for a
+// price label at exactly the label's price.
 struct EntryOutcome {
     enum Kind { Added, Merged, NotFound, Failed };
     Kind kind = NotFound;

@@ -56,6 +56,49 @@ private slots:
                                                << QStringList{"1,5227", "0,1773", "0,00", "1,70"};
         QTest::newRow("quantity 2,5 with discount") << QList<QStringList>{{"4", "10", "0,4", "2,5"}}
                                                     << QStringList{"8,1818", "0,8182", "1,00", "9,00"};
+        // Each weighed line is 344,93, never 344,925: the total is the sum of what the lines show.
+        QTest::newRow("weighed lines add up in kuruş")
+            << QList<QStringList>{{"459,90", "10", "0", "0,750"}, {"459,90", "10", "0", "0,750"},
+                                  {"459,90", "10", "0", "0,750"}}
+            << QStringList{"940,7182", "94,0718", "0,00", "1.034,79"};
+        QTest::newRow("discounts add up in kuruş")
+            << QList<QStringList>{{"10", "20", "0,15", "0,333"}, {"10", "20", "0,15", "0,333"}}
+            << QStringList{"5,4667", "1,0933", "0,10", "6,56"};
+    }
+
+    // A line's amount and discount are rounded to the kuruş, half up, when
+    // computed from the quantity; the unit price keeps its decimals.
+    void lineAmountsInKurus_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("cells"); // unit price, amount, discount total, line total
+        QTest::newRow("weighed 0,750 × 459,90") << "459,90" << "0" << "0,750"
+                                                << QStringList{"459,90", "344,93", "0,00", "344,93"};
+        QTest::newRow("F3 0,333 × 22,50") << "22,50" << "0" << "0,333" << QStringList{"22,50", "7,49", "0,00", "7,49"};
+        QTest::newRow("price of four decimals") << "1,2345" << "0" << "2" << QStringList{"1,2345", "2,47", "0,00", "2,47"};
+        QTest::newRow("half a kuruş goes up") << "0,125" << "0" << "0,2" << QStringList{"0,125", "0,03", "0,00", "0,03"};
+        QTest::newRow("just under half goes down") << "0,1249" << "0" << "0,2"
+                                                   << QStringList{"0,1249", "0,02", "0,00", "0,02"};
+        QTest::newRow("discount rounded apart") << "10" << "0,15" << "0,333"
+                                                << QStringList{"10,00", "3,33", "0,05", "3,28"};
+        QTest::newRow("a price of one kuruş") << "0,01" << "0" << "0,4" << QStringList{"0,01", "0,00", "0,00", "0,00"};
+    }
+    void lineAmountsInKurus()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, cells);
+        SaleTab sale;
+        const int row = enter(sale, *Num::parse(price), 18, *Num::parse(discount));
+        sale.setSelected(row);
+        sale.setQuantity(quantity);
+        QCOMPARE((QStringList{sale.cell(row, ColBirimFiyat), sale.cell(row, ColTutar), sale.cell(row, ColIndTop),
+                              sale.cell(row, ColToplamTutar)}),
+                 cells);
+        QCOMPARE(sale.texts().gentop, cells.at(3));
     }
     void totals()
     {
