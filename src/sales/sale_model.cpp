@@ -156,16 +156,24 @@ int SaleTab::findStockCode(const QString& stkod) const
 
 std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno)
 {
-    if (!product.hasFields({QStringLiteral("barkod"), QStringLiteral("stkod"), QStringLiteral("cinsi"),
-                            QStringLiteral("birim"), QStringLiteral("kdv"), QStringLiteral("plu"),
-                            QStringLiteral("dep")}))
+    return productLine(product, productColumns([&product](const QString& name) { return product.columnIndex(name); },
+                                               fytno));
+}
+
+std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns& c)
+{
+    if (product.eof())
         return std::nullopt;
-    std::optional<double> price = product.number(priceColumn(fytno));
+    for (int column : {c.barkod, c.stkod, c.cinsi, c.birim, c.kdv, c.plu, c.dep}) {
+        if (column < 0)
+            return std::nullopt;
+    }
+    std::optional<double> price = product.number(c.price);
     if (price && !(*price > 0)) {
         // A level price of zero or less falls back to the base price, as it is.
-        price = product.number(QStringLiteral("brfiyat"));
+        price = product.number(c.brfiyat);
     }
-    const std::optional<double> discount = product.number(QStringLiteral("indirm"));
+    const std::optional<double> discount = product.number(c.indirm);
     if (!price || !discount)
         return std::nullopt;
     SaleLine line;
@@ -174,19 +182,19 @@ std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno)
     const std::optional<Money> discountTotal = Money::times(discountText, QStringLiteral("1"));
     if (!amount || !discountTotal)
         return std::nullopt;
-    line[ColBarkod] = product.text(QStringLiteral("barkod"));
-    line[ColStokKodu] = product.text(QStringLiteral("stkod"));
-    line[ColCinsi] = product.text(QStringLiteral("cinsi"));
-    line[ColBirim] = product.text(QStringLiteral("birim"));
-    line[ColKdv] = product.text(QStringLiteral("kdv"));
+    line[ColBarkod] = product.text(c.barkod);
+    line[ColStokKodu] = product.text(c.stkod);
+    line[ColCinsi] = product.text(c.cinsi);
+    line[ColBirim] = product.text(c.birim);
+    line[ColKdv] = product.text(c.kdv);
     line[ColBirimFiyat] = priceText;
     line[ColMiktar] = QStringLiteral("1");
     line[ColTutar] = amount->text();
     line[ColInd] = discountText;
     line[ColIndTop] = discountTotal->text();
     line[ColToplamTutar] = (*amount - *discountTotal).text();
-    line[ColPlu] = product.text(QStringLiteral("plu"));
-    line[ColDep] = product.text(QStringLiteral("dep"));
+    line[ColPlu] = product.text(c.plu);
+    line[ColDep] = product.text(c.dep);
     return line;
 }
 

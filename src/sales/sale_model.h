@@ -44,6 +44,33 @@ QString priceColumn(const QString& fytno);
 // missing column, a price or discount that is not a number).
 std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno);
 
+// The positions of the columns a sale line is built from, in the rows of a
+// product statement; -1 for a column the table lacks. `price` is the price
+// level's column.
+struct ProductColumns {
+    int barkod = -1, stkod = -1, cinsi = -1, birim = -1, kdv = -1, plu = -1, dep = -1;
+    int price = -1, brfiyat = -1, indirm = -1;
+};
+// The positions of `columnOf` (a name to its position) at price level `fytno`.
+template <typename ColumnOf>
+ProductColumns productColumns(const ColumnOf& columnOf, const QString& fytno)
+{
+    ProductColumns c;
+    c.barkod = columnOf(QStringLiteral("barkod"));
+    c.stkod = columnOf(QStringLiteral("stkod"));
+    c.cinsi = columnOf(QStringLiteral("cinsi"));
+    c.birim = columnOf(QStringLiteral("birim"));
+    c.kdv = columnOf(QStringLiteral("kdv"));
+    c.plu = columnOf(QStringLiteral("plu"));
+    c.dep = columnOf(QStringLiteral("dep"));
+    c.price = columnOf(priceColumn(fytno));
+    c.brfiyat = columnOf(QStringLiteral("brfiyat"));
+    c.indirm = columnOf(QStringLiteral("indirm"));
+    return c;
+}
+// productLine() with the columns found once for the statement.
+std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns& columns);
+
 // Column headers, widths in twips and alignments of the three sale lists:
 // l1 and l11 have 14 columns (aligned a little differently), the reduced
 // third list l13 has 11.

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 
 class TestSaleModel : public QObject {
     Q_OBJECT
@@ -265,6 +267,45 @@ private slots:
             QVERIFY(!outcome.storeUnreachable);
         }
         QCOMPARE(sale.rowCount(), 0);
+    }
+
+    // One connection serves every scan of a store, whatever lookup asks,
+    // until another file is renamed over the store (as the exchange swaps
+    // one in); a store that went missing fails, and opens again when back.
+    void storeConnectionIsKeptUntilReplaced()
+    {
+        const QString store = m_dir.filePath(QStringLiteral("kept.dbs"));
+        const QString next = m_dir.filePath(QStringLiteral("kept.dbs.yeni"));
+        QVERIFY(QFile::copy(urun(), store));
+        QVERIFY(QFile::copy(urun(), next));
+        QVERIFY(!LocalDb(next).run(QStringLiteral("UPDATE kasa SET brfiyat=99 WHERE barkod='8690000000017'")).failed());
+        SaleTab sale;
+        QCOMPARE(ProductLookup::storeOpens(store), 0);
+        for (const char* barcode : {"8690000000277", "8690000000017", "8690000000284"})
+            QCOMPARE(ProductLookup(store, QStringLiteral("Genel")).enterBarcode(sale, QLatin1String(barcode)).found, true);
+        QCOMPARE(ProductLookup(store, QStringLiteral("Genel")).enterStockCode(sale, QStringLiteral("CAY001")).kind,
+                 EntryOutcome::Added);
+        QCOMPARE(ProductLookup::storeOpens(store), 1);
+        // A row written by another connection is read on the kept one.
+        QVERIFY(!LocalDb(store).run(QStringLiteral("UPDATE kasa SET brfiyat=12 WHERE barkod='8690000000017'")).failed());
+        SaleTab second;
+        ProductLookup(store, QStringLiteral("Genel")).enterBarcode(second, QStringLiteral("8690000000017"));
+        QCOMPARE(second.cell(0, ColBirimFiyat), QStringLiteral("12,00"));
+        QCOMPARE(ProductLookup::storeOpens(store), 1);
+
+        QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(store).constData()) == 0);
+        SaleTab third;
+        ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000017"));
+        QCOMPARE(third.cell(0, ColBirimFiyat), QStringLiteral("99,00"));
+        QCOMPARE(ProductLookup::storeOpens(store), 2);
+
+        QVERIFY(QFile::rename(store, next));
+        const EntryOutcome missing = ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000277"));
+        QCOMPARE(missing.kind, EntryOutcome::Failed);
+        QVERIFY(missing.storeUnreachable);
+        QVERIFY(QFile::rename(next, store));
+        QVERIFY(ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000277")).found);
+        QCOMPARE(ProductLookup::storeOpens(store), 3);
     }
 
     void removalAndSelection()
