@@ -2,7 +2,7 @@
 
 #include "config/settings_login_dialog.h"
 #include "config/settings_store.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"

@@ -2,7 +2,7 @@
 #include "customers/staff_window.h"
 #include "records/receipt.h"
 #include "records/system_printers.h"
-#include "sales/sales_status_bar.h"
+#include "app/sales_status_bar.h"
 #include "shell/host_connection.h"
 #include "shell/host_settings.h"
 #include "shell/message.h"

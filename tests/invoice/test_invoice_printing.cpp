@@ -6,7 +6,7 @@
 #include "records/checkout.h"
 #include "records/printer_page_canvas.h"
 #include "records/system_printers.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/sale_lines.h"

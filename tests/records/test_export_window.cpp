@@ -4,7 +4,7 @@
 #include "records/movement_file.h"
 #include "records/pos_export.h"
 #include "records/system_printers.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"

@@ -1,13 +1,13 @@
-#include "sales/sale_finisher.h"
+#include "app/sale_finisher.h"
 
 #include "invoice/invoice_prompt.h"
 #include "records/exchange_scheduler.h"
 #include "register/bridge_protocol.h"
 #include "register/register_controller.h"
-#include "sales/sale_tabs_widget.h"
-#include "sales/sales_header_widget.h"
+#include "app/sale_tabs_widget.h"
+#include "app/sales_header_widget.h"
 #include "sales/sales_settings.h"
-#include "sales/sales_status_bar.h"
+#include "app/sales_status_bar.h"
 #include "shell/message.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "sales/sale_recorder.h"
+#include "app/sale_recorder.h"
 
 #include "config/setting_text.h"
 #include "records/receipt.h"

@@ -4,7 +4,7 @@
 #include "config/settings_store.h"
 #include "records/checkout.h"
 #include "records/numbering.h"
-#include "sales/sale_recorder.h"
+#include "app/sale_recorder.h"
 
 #include <QObject>
 
