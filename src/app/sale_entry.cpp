@@ -1,12 +1,12 @@
 #include "app/sale_entry.h"
 
-#include "customers/stock_search_window.h"
-#include "sales/product_lookup.h"
 #include "app/quantity_dialog.h"
 #include "app/sale_tabs_widget.h"
 #include "app/sales_header_widget.h"
-#include "sales/sales_settings.h"
 #include "app/sound_player.h"
+#include "customers/stock_search_window.h"
+#include "sales/product_lookup.h"
+#include "sales/sales_settings.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
 

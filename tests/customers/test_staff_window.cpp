@@ -1,7 +1,7 @@
 #include "config/localdb.h"
 #include "customers/staff_window.h"
 #include "records/receipt.h"
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 #include "app/sales_status_bar.h"
 #include "shell/host_connection.h"
 #include "shell/host_settings.h"

@@ -3,7 +3,7 @@
 #include "folder_setup.h"
 #include "records/movement_file.h"
 #include "records/pos_export.h"
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 #include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
