@@ -303,10 +303,15 @@ bool SaleTab::removeSelected()
     if (i < 0 || i >= m_lines.size())
         return false;
     count(m_lines.at(i), -1);
+    const QString code = m_lines.at(i)[ColStokKodu];
+    const bool last = i == m_lines.size() - 1;
     beginRemoveRows({}, i, i);
     m_lines.removeAt(i);
     endRemoveRows();
-    indexStockCodes();
+    if (!last)
+        indexStockCodes(); // the rows after it moved up
+    else if (m_rowOfStockCode.value(code, -1) == i)
+        m_rowOfStockCode.remove(code); // it was the first of its code, so the only one
     setSelected(m_lines.isEmpty() ? -1 : std::min(i, static_cast<int>(m_lines.size()) - 1));
     renumberFrom(i);
     computeTotals();
