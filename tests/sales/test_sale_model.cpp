@@ -308,6 +308,34 @@ private slots:
         QCOMPARE(ProductLookup::storeOpens(store), 3);
     }
 
+    // After a line is removed, a scan still finds the line of its stock code
+    // where it now stands, and a code whose only line went makes a new one.
+    void stockCodeLinesAfterRemoval()
+    {
+        SaleTab sale;
+        QStringList codes;
+        for (int i = 0; i < 3; ++i) {
+            enter(sale, 10 * (i + 1), 20, 0);
+            codes << QStringLiteral("T") + QString::number(m_products);
+        }
+        const ProductLookup lookup(urun(), QStringLiteral("Genel"));
+        sale.setSelected(1);
+        QVERIFY(sale.removeSelected());
+        const EntryOutcome raised = lookup.enterStockCode(sale, codes.at(2));
+        QCOMPARE(raised.kind, EntryOutcome::Merged);
+        QCOMPARE(raised.row, 1);
+        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("2"));
+        QCOMPARE(sale.findStockCode(codes.at(1)), 0);
+        sale.setSelected(1);
+        QVERIFY(sale.removeSelected()); // the last line
+        QCOMPARE(sale.findStockCode(codes.at(2)), 0);
+        const EntryOutcome again = lookup.enterBarcode(sale, codes.at(2));
+        QCOMPARE(again.kind, EntryOutcome::Added);
+        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("1"));
+        QCOMPARE(sale.cell(1, ColSiraNo), QStringLiteral("2"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("40,00"));
+    }
+
     void removalAndSelection()
     {
         SaleTab sale;
