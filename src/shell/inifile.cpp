@@ -206,6 +206,21 @@ bool writeKey(const QString& section, const QString& key, const QString& value, 
     return writeKeys({{section, key, value}}, path, error);
 }
 
+namespace {
+
+QByteArray fileBytes(const QList<Line>& lines, bool bom, bool endsWithNewline)
+{
+    QByteArray out = bom ? kUtf8Bom : QByteArray();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out += lines.at(i).raw;
+        if (i + 1 < lines.size() || endsWithNewline)
+            out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
 bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* error,
                DurableFile::FolderSync folderSync)
 {
@@ -221,15 +236,16 @@ bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* err
     }
     for (const KeyValue& entry : entries)
         setKey(&lines, &endsWithNewline, bom, entry);
+    return DurableFile::replace(path, fileBytes(lines, bom, endsWithNewline), error, folderSync);
+}
 
-    QByteArray out = bom ? kUtf8Bom : QByteArray();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        out += lines.at(i).raw;
-        if (i + 1 < lines.size() || endsWithNewline)
-            out += '\n';
-    }
-
-    return DurableFile::replace(path, out, error, folderSync);
+bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* error)
+{
+    QList<Line> lines;
+    bool endsWithNewline = true;
+    for (const KeyValue& entry : entries)
+        setKey(&lines, &endsWithNewline, false, entry);
+    return DurableFile::replace(path, fileBytes(lines, false, endsWithNewline), error);
 }
 
 } // namespace Ini

@@ -38,5 +38,7 @@ struct KeyValue {
 // disk together or not at all.
 bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* error = nullptr,
                DurableFile::FolderSync folderSync = DurableFile::FolderSync::Now);
+// Replaces the file with one that holds just these keys (Windows-1254).
+bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* error = nullptr);
 
 } // namespace Ini
