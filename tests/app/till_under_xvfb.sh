@@ -51,11 +51,17 @@ if [ "${1:-}" = "--inside" ]; then
   xdotool key F2
   sleep 1
   xdotool key F2
-  sleep 1.5
+  for _ in $(seq 150); do
+    ls "$till"/haraket/HR* >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.5
   [ -n "$shots" ] && import -window root "$shots/till-$wm-$size.png"
   exit 0
 fi
 
+# The till on the virtual screen itself, whatever the caller's platform.
+export QT_QPA_PLATFORM=xcb
 bin=${1:?BIN_DIR}
 shots=${2:-}
 for tool in xvfb-run openbox xdotool sqlite3 import; do
