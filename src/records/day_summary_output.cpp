@@ -1,6 +1,6 @@
 #include "records/day_summary_output.h"
 
-#include "records/receipt.h"
+#include "printing/receipt_canvas.h"
 #include "shell/clock.h"
 #include "shell/numbers.h"
 #include "shell/textcodec.h"

@@ -3,7 +3,7 @@
 #include "config/settings_store.h"
 #include "records/day_summary.h"
 #include "records/day_summary_output.h"
-#include "records/receipt.h"
+#include "printing/printer_service.h"
 #include "shell/durable_file.h"
 #include "shell/message.h"
 #include "shell/clock.h"

@@ -1,7 +1,7 @@
 #include "records/daily_totals.h"
 #include "records/day_summary.h"
 #include "records/day_summary_output.h"
-#include "records/receipt.h"
+#include "printing/receipt_canvas.h"
 #include "records/register_takings.h"
 #include "shell/textcodec.h"
 #include "records/movement_file.h"

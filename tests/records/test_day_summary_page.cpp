@@ -6,7 +6,7 @@
 #include "records/day_summary_page.h"
 #include "records/movement_file.h"
 #include "records/register_takings.h"
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 #include "records/takings_chart.h"
 #include "shell/clock.h"
 #include "shell/message.h"

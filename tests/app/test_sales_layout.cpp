@@ -1,7 +1,7 @@
 #include "records/daily_totals_window.h"
 #include "records/day_summary_page.h"
 #include "records/movement_file.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/screens.h"
