@@ -105,6 +105,8 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     m_notice->setFont(sized(font(), 16));
     m_notice->setFixedHeight(QFontMetrics(m_notice->font()).height() + 6);
     m_notice->setTextFormat(Qt::PlainText);
+    // However long a typed barcode, the notice never widens the window past the screen.
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     grid->addWidget(m_notice, 2, 0, 1, 7);
     grid->setColumnStretch(2, 1);
 }

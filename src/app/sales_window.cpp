@@ -84,7 +84,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     // Alt+M opens the menu; the settings also have a key of their own, shown beside the item.
     auto* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
     menu->setObjectName(QStringLiteral("menu"));
-    QAction* settings = menu->addAction(QStringLiteral("&Ayarlar"), this, &SalesWindow::openSettingsLogin);
+    QAction* settings = menu->addAction(QStringLiteral("Ayarlar"), this, &SalesWindow::openSettingsLogin);
     settings->setObjectName(QStringLiteral("ayarlar"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     settings->setShortcutContext(Qt::WindowShortcut);

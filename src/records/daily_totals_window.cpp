@@ -45,7 +45,7 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
         m_fields[i]->setReadOnly(true);
         m_fields[i]->setAlignment(Qt::AlignRight);
         m_fields[i]->setFont(big);
-        m_fields[i]->setMinimumWidth(200);
+        m_fields[i]->setMinimumWidth(260);
         form->addRow(QString::fromUtf8(labels[i]), m_fields[i]);
     }
     m_password = new QLineEdit(this);
@@ -66,7 +66,11 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     auto* totalsPage = new QWidget(this);
     auto* totalsLayout = new QVBoxLayout(totalsPage);
     totalsLayout->setContentsMargins(20, 20, 20, 20);
-    totalsLayout->addLayout(form);
+    // The figures keep their own width on a wide window.
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(form, 0);
+    formRow->addStretch(1);
+    totalsLayout->addLayout(formRow);
     totalsLayout->addStretch();
     m_summary = new DaySummaryPage(m_folder, this);
     m_pages = new QTabWidget(this);

@@ -150,7 +150,16 @@ private slots:
         QCOMPARE(menu->title(), QStringLiteral("&Menu"));
         QAction* settings = m_window->findChild<QAction*>(QStringLiteral("ayarlar"));
         QCOMPARE(settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
-        QCOMPARE(settings->text().remove(u'&'), QStringLiteral("Ayarlar"));
+        QCOMPARE(settings->text(), QStringLiteral("Ayarlar"));
+        key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* login = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("login") && w->isVisible())
+                login = w;
+        }
+        QVERIFY(login);
+        login->close();
+        QCOMPARE(box()->text(), QString());
         QTest::keyClick(box(), Qt::Key_M, Qt::AltModifier);
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(box()->text(), QString());
