@@ -159,6 +159,9 @@ bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QStrin
 Checkout::Result Checkout::record(const Request& request) const
 {
     Result result;
+    // Refused before any number or total is stored: the sale stays as it is.
+    if (!MovementFile::fitsFields(request.sale, &result.error))
+        return result;
     if (!repairInterruptedSave(&result.error))
         return result;
 
