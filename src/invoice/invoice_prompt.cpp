@@ -13,7 +13,7 @@ namespace {
 
 void showResult(const InvoicePrinting::Result& result)
 {
-    if (result.outcome != InvoicePrinting::Result::Printed)
+    if (!result.message().isEmpty())
         mesajgoster(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
 }
 
@@ -29,7 +29,7 @@ bool checkCustomer(InvoiceKind kind, const SaleTab& sale)
 
 } // namespace
 
-void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber,
+void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale, const TakeNumber& takeNumber,
                                const QString& menuName, QWidget* parent)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Sales, sale))
@@ -38,16 +38,20 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale,
     menu.setObjectName(menuName);
     const QAction* withVat = menu.addAction(QStringLiteral("Kdv Dahil"));
     menu.addAction(QStringLiteral("Kdv Hariç"));
-    if (const QAction* chosen = menu.exec(QCursor::pos()))
-        showResult(InvoicePrinting(folder, printerService())
-                       .printSales(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now()), chosen == withVat,
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return;
+    InvoicePrinting printing(folder, printerService());
+    printing.setNumberTaker(takeNumber);
+    showResult(printing.printSales(InvoiceSource::fromSale(sale, QString(), Clock::now()), chosen == withVat,
                                    sale.customer().tag));
 }
 
-void InvoicePrompt::printReturn(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber)
+void InvoicePrompt::printReturn(const ProgramFolder& folder, const SaleTab& sale, const TakeNumber& takeNumber)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Return, sale))
         return;
-    showResult(InvoicePrinting(folder, printerService())
-                   .printReturn(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now())));
+    InvoicePrinting printing(folder, printerService());
+    printing.setNumberTaker(takeNumber);
+    showResult(printing.printReturn(InvoiceSource::fromSale(sale, QString(), Clock::now())));
 }

@@ -2,6 +2,9 @@
 
 #include "config/program_folder.h"
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 class SaleTab;
 
@@ -10,8 +13,12 @@ class SaleTab;
 // missing or why nothing was printed.
 class InvoicePrompt {
 public:
+    // Gives the invoice number right before the invoice is drawn, once the
+    // printer, layout and lines are checked; nullopt stops the print.
+    using TakeNumber = std::function<std::optional<QString>()>;
+
     // Asks "Kdv Dahil" or "Kdv Hariç" in a menu named `menuName`, then prints.
-    static void printSales(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber,
+    static void printSales(const ProgramFolder& folder, const SaleTab& sale, const TakeNumber& takeNumber,
                            const QString& menuName, QWidget* parent);
-    static void printReturn(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber);
+    static void printReturn(const ProgramFolder& folder, const SaleTab& sale, const TakeNumber& takeNumber);
 };
