@@ -39,11 +39,12 @@ void SaleFinisher::showInvoiceNumber()
         m_parts.header->invoiceNumberBox()->setText(shown.number);
 }
 
-std::optional<QString> SaleFinisher::takeInvoiceNumber(SaleTab& sale)
+std::optional<QString> SaleFinisher::takeInvoiceNumber(SaleTab& sale, bool returnInvoice)
 {
     const QString kind = sale.customer().tag;
     const std::optional<PrintedInvoice>& printed = sale.printedInvoice();
-    if (printed && Numbering::seriesOf(printed->kind) == Numbering::seriesOf(kind)) {
+    if (printed && printed->returnInvoice == returnInvoice
+        && Numbering::seriesOf(printed->kind) == Numbering::seriesOf(kind)) {
         showInvoiceNumber();
         return printed->number;
     }
@@ -60,7 +61,8 @@ std::optional<QString> SaleFinisher::takeInvoiceNumber(SaleTab& sale)
                     MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return std::nullopt;
     }
-    sale.setPrintedInvoice(PrintedInvoice{shown.number, kind, m_invoice.counter(Numbering::seriesOf(kind))});
+    sale.setPrintedInvoice(
+        PrintedInvoice{shown.number, kind, m_invoice.counter(Numbering::seriesOf(kind)), returnInvoice});
     m_parts.header->invoiceNumberBox()->setText(shown.number);
     return shown.number;
 }
@@ -208,7 +210,7 @@ void SaleFinisher::printInvoice(bool returnInvoice)
     SaleTab* s = m_parts.tabs->activeSale();
     if (!s)
         return;
-    const auto number = [this, s] { return takeInvoiceNumber(*s); };
+    const auto number = [this, s, returnInvoice] { return takeInvoiceNumber(*s, returnInvoice); };
     if (returnInvoice)
         InvoicePrompt::printReturn(m_folder, *s, number);
     else

@@ -73,7 +73,7 @@ private:
     RegisterSale registerSale(const SaleTab& sale) const;
     SaleRecorder::Inputs recordInputs();
     // The number an invoice of `sale` is printed under, stored as used.
-    std::optional<QString> takeInvoiceNumber(SaleTab& sale);
+    std::optional<QString> takeInvoiceNumber(SaleTab& sale, bool returnInvoice);
 
     ProgramFolder m_folder;
     SettingsStore m_store;

@@ -37,6 +37,7 @@ struct PrintedInvoice {
     QString number;
     QString kind;
     int counter = 0;
+    bool returnInvoice = false; // a return invoice and a sales invoice never share a number
 };
 
 // The price column of a price level text (fytno): "Fiyat1" to "Fiyat5" give
