@@ -1,7 +1,6 @@
 #include "invoice/invoice_prompt.h"
 
 #include "invoice/invoice_printing.h"
-#include "records/receipt.h"
 #include "sales/sale_model.h"
 #include "shell/clock.h"
 #include "shell/message.h"
@@ -29,8 +28,8 @@ bool checkCustomer(InvoiceKind kind, const SaleTab& sale)
 
 } // namespace
 
-void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale, const TakeNumber& takeNumber,
-                               const QString& menuName, QWidget* parent)
+void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+                               const TakeNumber& takeNumber, const QString& menuName, QWidget* parent)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Sales, sale))
         return;
@@ -41,17 +40,18 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale,
     const QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen)
         return;
-    InvoicePrinting printing(folder, printerService());
+    InvoicePrinting printing(folder, printers);
     printing.setNumberTaker(takeNumber);
     showResult(printing.printSales(InvoiceSource::fromSale(sale, QString(), Clock::now()), chosen == withVat,
                                    sale.customer().tag));
 }
 
-void InvoicePrompt::printReturn(const ProgramFolder& folder, const SaleTab& sale, const TakeNumber& takeNumber)
+void InvoicePrompt::printReturn(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+                                const TakeNumber& takeNumber)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Return, sale))
         return;
-    InvoicePrinting printing(folder, printerService());
+    InvoicePrinting printing(folder, printers);
     printing.setNumberTaker(takeNumber);
     showResult(printing.printReturn(InvoiceSource::fromSale(sale, QString(), Clock::now())));
 }
