@@ -17,21 +17,30 @@ struct SeriesKeys {
 };
 const SeriesKeys kKeys[] = {{"fattur", "fatno"}, {"efattur", "efatno"}, {"eartur", "earno"}};
 const QString kSablon = QStringLiteral("sablon");
+const QString kParam = QStringLiteral("param");
 
 } // namespace
+
+QList<Ini::KeyValue> receiptKeys(const QString& shown, const QDate& today, QString* next)
+{
+    const qint64 number = qint64(Num::parseInt(shown).value_or(0)) + 1;
+    if (next)
+        *next = Num::pad(number, 4);
+    return {{kParam, QStringLiteral("fisnolaritarih"), Clock::shortDate(today)},
+            {kParam, QStringLiteral("fisnolari"), QString::number(number)}};
+}
 
 bool advanceReceipt(const SettingsStore& store, const QString& shown, const QDate& today, QString* next,
                     QString* error)
 {
-    const qint64 number = qint64(Num::parseInt(shown).value_or(0)) + 1;
-    if (!store.setParam(QStringLiteral("fisnolaritarih"), Clock::shortDate(today))
-        || !store.setParam(QStringLiteral("fisnolari"), QString::number(number))) {
+    QString number;
+    if (!Ini::writeKeys(receiptKeys(shown, today, &number), store.folder().paramTkm())) {
         if (error)
             *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
         return false;
     }
     if (next)
-        *next = Num::pad(number, 4);
+        *next = number;
     return true;
 }
 
@@ -80,14 +89,18 @@ std::optional<qlonglong> storedCounter(const SettingsStore& store, Series s)
 
 } // namespace
 
-bool InvoiceCounters::store(const SettingsStore& store, const QString& kind) const
+Ini::KeyValue InvoiceCounters::counterEntry(const SettingsStore& store, const QString& kind) const
 {
     const Series s = seriesOf(kind);
     qlonglong counter = m_counters[static_cast<size_t>(s)];
     if (const std::optional<qlonglong> stored = storedCounter(store, s))
         counter = std::max(counter, *stored);
-    return Ini::writeKey(kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number), QString::number(counter),
-                         store.folder().paramTkm());
+    return {kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number), QString::number(counter)};
+}
+
+bool InvoiceCounters::store(const SettingsStore& store, const QString& kind) const
+{
+    return Ini::writeKeys({counterEntry(store, kind)}, store.folder().paramTkm());
 }
 
 bool InvoiceCounters::isUsed(const SettingsStore& store, const QString& kind) const
