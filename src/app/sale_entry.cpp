@@ -136,8 +136,7 @@ void SaleEntry::deleteSelectedLine()
 {
     SaleTab* s = m_tabs->activeSale();
     if (s && !s->isEmpty()
-        && mesajgoster(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"), MsgTitle::Dikkat, MsgIcon::Warning,
-                       MsgButtons::YesNo)) {
+        && askBeforeDeleting(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"))) {
         if (s->removeSelected())
             m_header->barcodeBox()->clear();
     }

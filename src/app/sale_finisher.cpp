@@ -46,6 +46,13 @@ SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const 
 void SaleFinisher::showInvoiceNumber()
 {
     SaleTab* s = m_parts.tabs->activeSale();
+    if (s && s->printedInvoice()
+        && Numbering::seriesOf(s->printedInvoice()->kind) == Numbering::seriesOf(s->customer().tag)) {
+        // The sale's printed invoice keeps its number; the save carries it.
+        m_invoice.keep(s->customer().tag, s->printedInvoice()->counter);
+        m_parts.header->invoiceNumberBox()->setText(s->printedInvoice()->number);
+        return;
+    }
     const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer().tag : QString());
     if (!shown.error.isEmpty())
         duzmesaj(shown.error);
@@ -53,8 +60,42 @@ void SaleFinisher::showInvoiceNumber()
         m_parts.header->invoiceNumberBox()->setText(shown.number);
 }
 
+std::optional<QString> SaleFinisher::takeInvoiceNumber(SaleTab& sale, bool returnInvoice)
+{
+    const QString kind = sale.customer().tag;
+    const std::optional<PrintedInvoice>& printed = sale.printedInvoice();
+    if (printed && printed->returnInvoice == returnInvoice
+        && Numbering::seriesOf(printed->kind) == Numbering::seriesOf(kind)) {
+        showInvoiceNumber();
+        return printed->number;
+    }
+    // A fresh number, stored as used before anything is printed: a gap
+    // is possible, a number on two invoices never.
+    const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, kind);
+    if (!shown.error.isEmpty()) {
+        duzmesaj(shown.error);
+        return std::nullopt;
+    }
+    if (!m_invoice.store(m_store, kind)) {
+        mesajgoster(QStringLiteral("Fatura numarası kaydedilemedi (param.tkm yazılamıyor), fatura yazdırılmadı: ")
+                        + m_folder.paramTkm(),
+                    MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        return std::nullopt;
+    }
+    sale.setPrintedInvoice(
+        PrintedInvoice{shown.number, kind, m_invoice.counter(Numbering::seriesOf(kind)), returnInvoice});
+    m_parts.header->invoiceNumberBox()->setText(shown.number);
+    return shown.number;
+}
+
 SaleRecorder::Inputs SaleFinisher::recordInputs()
 {
+    // A number printed for another sale (or this sale's own printed one)
+    // is not the one to save under.
+    if (SaleTab* s = m_parts.tabs->activeSale()) {
+        if (s->printedInvoice() || m_invoice.isUsed(m_store, s->customer().tag))
+            showInvoiceNumber();
+    }
     return SaleRecorder::Inputs{m_folder,
                                 m_setup->params.kasa,
                                 m_parts.header->receiptNumberBox()->text(),
@@ -68,11 +109,22 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
                                 m_parts.printers};
 }
 
+bool SaleFinisher::fitsMovementFile(const SaleTab& sale) const
+{
+    // Asked before the dialog and the register: a sale whose amounts the
+    // movement file cannot hold is never paid and then refused.
+    QString error;
+    if (MovementFile::fitsFields(MovementFile::fromSaleTab(sale, QString(), QString(), QDateTime()), &error))
+        return true;
+    mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    return false;
+}
+
 void SaleFinisher::saveSale(bool receipt)
 {
     const int index = m_parts.tabs->currentIndex();
     SaleTab* s = m_parts.tabs->sale(index);
-    if (!s || s->isEmpty())
+    if (!s || s->isEmpty() || !fitsMovementFile(*s))
         return;
     m_receiptMode = receipt;
     RegisterController* reg = m_parts.registerController;
@@ -135,7 +187,14 @@ void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
         return;
     }
     m_parts.header->receiptNumberBox()->setText(result->nextReceiptNumber);
-    s->clear(m_setup->settings.carikod, m_setup->settings.cari);
+    clearReturn(index);
+}
+
+void SaleFinisher::clearReturn(int index)
+{
+    m_parts.tabs->sale(index)->clear(m_setup->settings.carikod, m_setup->settings.cari);
+    m_parts.tabs->fields(index).check->setChecked(false);
+    showInvoiceNumber();
 }
 
 void SaleFinisher::payWithoutRegister()
@@ -158,7 +217,7 @@ RegisterSale SaleFinisher::registerSale(const SaleTab& s) const
 void SaleFinisher::saveReturn()
 {
     SaleTab* s = m_parts.tabs->activeSale();
-    if (!s || s->isEmpty())
+    if (!s || s->isEmpty() || !fitsMovementFile(*s))
         return;
     if (m_parts.registerController->returnsThroughRegister()) {
         m_parts.registerController->openReturn(registerSale(*s));
@@ -166,7 +225,7 @@ void SaleFinisher::saveReturn()
     }
     if (const auto result = SaleRecorder::recordReturn(*s, recordInputs(), m_window)) {
         m_parts.header->receiptNumberBox()->setText(result->nextReceiptNumber);
-        s->clear(m_setup->settings.carikod, m_setup->settings.cari);
+        clearReturn(m_parts.tabs->currentIndex());
     }
     emit focusWanted();
 }
@@ -179,10 +238,10 @@ void SaleFinisher::printReceiptNow()
 
 void SaleFinisher::printInvoice(bool returnInvoice)
 {
-    const SaleTab* s = m_parts.tabs->activeSale();
+    SaleTab* s = m_parts.tabs->activeSale();
     if (!s)
         return;
-    const QString number = m_parts.header->invoiceNumberBox()->text();
+    const auto number = [this, s, returnInvoice] { return takeInvoiceNumber(*s, returnInvoice); };
     if (returnInvoice)
         InvoicePrompt::printReturn(m_folder, m_parts.printers, *s, number);
     else

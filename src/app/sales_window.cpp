@@ -226,9 +226,9 @@ void SalesWindow::closeEvent(QCloseEvent* event)
     if (!sale(1)->isEmpty())
         prefix += QStringLiteral(" (SATIS2)");
     if (!prefix.isEmpty()
-        && !mesajgoster(prefix + QStringLiteral("  LİSTESİNDE ÜRÜN BULUNUYOR KAPATIRSANIZ TÜM ÜRÜNLER SİLİNECEKTİR. "
-                                                "YİNEDE KAPATMAK İSTİYORMUSUNUZ...?"),
-                        MsgTitle::Uyari, MsgIcon::Error, MsgButtons::YesNo)) {
+        && !askBeforeDeleting(prefix + QStringLiteral("  LİSTESİNDE ÜRÜN BULUNUYOR KAPATIRSANIZ TÜM ÜRÜNLER SİLİNECEKTİR. "
+                                                      "YİNEDE KAPATMAK İSTİYORMUSUNUZ...?"),
+                              MsgTitle::Uyari, MsgIcon::Error)) {
         event->ignore();
         return;
     }

@@ -121,3 +121,18 @@ QString nineDigits(const QString& text)
     text.toULongLong(&ok);
     return ok ? text.rightJustified(9, u'0') : text;
 }
+
+QString numberFieldProblem(const QString& caption, const QString& text, bool emptyAllowed)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        if (emptyAllowed)
+            return QString();
+        return QStringLiteral("\"") + caption + QStringLiteral("\" boş bırakılamaz: bir sayı yazınız.");
+    }
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return QStringLiteral("\"") + caption + QStringLiteral("\" alanına yalnızca rakam yazılabilir: ") + text;
+    }
+    return QString();
+}

@@ -54,3 +54,8 @@ QString nineDigits(const QString& text);
 // Flags are "1" for on; anything else is off.
 inline bool isOn(const QString& flag) { return flag == QLatin1String("1"); }
 inline QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Why the text of a number field (a counter, a count, a width) cannot be
+// saved, naming the field by its caption; empty when it is a whole number
+// of digits, or empty and `emptyAllowed`.
+QString numberFieldProblem(const QString& caption, const QString& text, bool emptyAllowed);

@@ -47,6 +47,11 @@ private:
     void showSample(int style);
     void chooseFolder(QLineEdit* box);
     void saveAndClose();
+    // The number fields: each refuses what is not a number when the cashier
+    // leaves it and when the window is saved.
+    void watchNumberFields();
+    // The field's problem, or empty; `tell` shows it and puts the cashier back in the field.
+    QString numberProblem(QLineEdit* field, bool tell);
 
     QComboBox* fontList(int style) const;
     QComboBox* sizeList(int style) const;
@@ -61,4 +66,10 @@ private:
     ParamSettings m_params;
     ScaleSettings m_scale;
     std::array<QString, 6> m_hostCodes; // code lists of the six host lists
+    struct NumberField {
+        QLineEdit* field;
+        bool emptyAllowed;
+    };
+    QList<NumberField> m_numberFields;
+    bool m_telling = false; // a number field's message is up
 };

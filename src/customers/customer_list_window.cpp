@@ -7,6 +7,7 @@
 #include "ui_customer_list_window.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
@@ -54,6 +55,22 @@ CustomerListWindow::CustomerListWindow(const ProgramFolder& folder, SaleTab* sal
 }
 
 CustomerListWindow::~CustomerListWindow() = default;
+
+void CustomerListWindow::showEvent(QShowEvent* event)
+{
+    // As wide as the list wants, but never wider or taller than the screen
+    // it opens on, so the buttons stay in reach on a small screen.
+    if (!m_fitted) {
+        m_fitted = true;
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        const QRect room = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        const QSize size = this->size().boundedTo(room.size() - frame - QSize(16, 16)).expandedTo(minimumSizeHint());
+        resize(size);
+        move(room.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    QDialog::showEvent(event);
+}
 
 bool CustomerListWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -146,7 +163,7 @@ bool CustomerListWindow::handOver()
     const int row = selectedRow();
     if (!m_sale || row < 0)
         return false;
-    m_sale->setCustomer(saleCustomerOf(customerAt(row), m_sale->customer().tag));
+    m_sale->setCustomer(saleCustomerOf(customerAt(row)));
     accept();
     return true;
 }
@@ -186,9 +203,7 @@ void CustomerListWindow::editSelected()
 void CustomerListWindow::deleteSelected()
 {
     const int row = selectedRow();
-    if (!mesajgoster(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"), MsgTitle::Dikkat, MsgIcon::Warning,
-                     MsgButtons::YesNo)
-        || row < 0)
+    if (!askBeforeDeleting(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?")) || row < 0)
         return;
     QString error;
     if (!m_store.remove(customerAt(row).id, &error)) {

@@ -30,6 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void search();
@@ -54,4 +55,5 @@ private:
     SaleTab* m_sale;
     std::function<void()> m_customersChanged;
     QStandardItemModel* m_model;
+    bool m_fitted = false;
 };

@@ -59,6 +59,17 @@ bool CustomerRecordDialog::eventFilter(QObject* watched, QEvent* event)
 void CustomerRecordDialog::save()
 {
     Customer c = customer();
+    const QString refusal = customerRefusal(c);
+    if (!refusal.isEmpty()) {
+        mesajgoster(refusal, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+        m_ui->Text1->setFocus();
+        return;
+    }
+    const QString warning = customerWarning(c);
+    if (!warning.isEmpty() && !mesajgoster(warning, MsgTitle::Uyari, MsgIcon::Warning, MsgButtons::YesNo)) {
+        m_ui->Text3->setFocus();
+        return;
+    }
     QString error;
     const bool saved = c.id.isEmpty() ? m_store.insert(&c, &error) : m_store.update(c, &error);
     if (!saved) {

@@ -4,6 +4,8 @@
 #include "customers/search_pattern.h"
 #include "sales/sale_model.h"
 
+#include <algorithm>
+
 namespace {
 
 bool fail(QString* error, const QString& text)
@@ -112,6 +114,50 @@ bool CustomerStore::remove(const QString& id, QString* error) const
     return true;
 }
 
+QString customerRefusal(const Customer& c)
+{
+    if (c.unvan.trimmed().isEmpty())
+        return QStringLiteral("Cari kart kaydedilmedi: UNVANI boş olamaz.");
+    return QString();
+}
+
+bool isValidTckn(const QString& number)
+{
+    if (number.size() != 11 || number.at(0) == u'0')
+        return false;
+    int d[11];
+    for (int i = 0; i < 11; ++i) {
+        if (number.at(i) < u'0' || number.at(i) > u'9')
+            return false;
+        d[i] = number.at(i).unicode() - u'0';
+    }
+    const int odd = d[0] + d[2] + d[4] + d[6] + d[8];
+    const int even = d[1] + d[3] + d[5] + d[7];
+    const int tenth = ((odd * 7 - even) % 10 + 10) % 10;
+    int sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum += d[i];
+    return d[9] == tenth && d[10] == sum % 10;
+}
+
+QString customerWarning(const Customer& c)
+{
+    const QString number = c.vno.trimmed();
+    if (number.isEmpty())
+        return QString();
+    const bool digits = std::all_of(number.begin(), number.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    if (digits && number.size() == 10)
+        return QString();
+    if (digits && number.size() == 11 && isValidTckn(number))
+        return QString();
+    QString why = QStringLiteral("VERGİ NO \"") + number + QStringLiteral("\" geçerli görünmüyor: ");
+    if (digits && number.size() == 11)
+        why += QStringLiteral("T.C. kimlik numarasının kontrol haneleri tutmuyor.");
+    else
+        why += QStringLiteral("vergi numarası 10, T.C. kimlik numarası 11 rakamdan oluşur.");
+    return why + QStringLiteral("\nYine de kaydedilsin mi?");
+}
+
 QString efatWord(const QString& efat)
 {
     if (efat == QLatin1String("1"))
@@ -121,7 +167,7 @@ QString efatWord(const QString& efat)
     return QString();
 }
 
-SaleCustomer saleCustomerOf(const Customer& c, const QString& tag)
+SaleCustomer saleCustomerOf(const Customer& c)
 {
     SaleCustomer customer;
     customer.ckod = c.kod;
@@ -133,6 +179,7 @@ SaleCustomer saleCustomerOf(const Customer& c, const QString& tag)
     customer.adr = c.adres;
     customer.shr = c.sehir;
     const bool electronic = c.efat == QLatin1String("1") || c.efat == QLatin1String("2");
-    customer.tag = electronic ? c.efat : tag;
+    // Always the chosen customer's own kind, never the one before it.
+    customer.tag = electronic ? c.efat : QString();
     return customer;
 }

@@ -31,8 +31,17 @@ private:
     QString m_path;
 };
 
+// Why a customer cannot be saved (a title is needed); empty when it can.
+QString customerRefusal(const Customer& customer);
+// A doubt about a customer the cashier may overrule: a tax or identity
+// number (VERGİ NO) that is neither 10 digits (VKN) nor 11 digits with valid
+// check digits (TCKN). Empty when there is none or the field is empty.
+QString customerWarning(const Customer& customer);
+// 11 digits, not starting with 0, whose last two digits are the check digits.
+bool isValidTckn(const QString& number);
+
 // The list's status word for `efat`: "EFatura" for "1", "EArsiv" for "2".
 QString efatWord(const QString& efat);
 // The sale's customer fields of `customer`. An e-invoice ("1") or e-archive
-// ("2") customer sets the code tag; a customer of neither kind keeps `tag`.
-SaleCustomer saleCustomerOf(const Customer& customer, const QString& tag);
+// ("2") customer sets the code tag to its kind; any other customer to none.
+SaleCustomer saleCustomerOf(const Customer& customer);

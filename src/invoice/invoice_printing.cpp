@@ -21,7 +21,9 @@ QString InvoicePrinting::Result::message() const
 {
     switch (outcome) {
     case Printed: return QString();
-    case PrinterNotFound: return QStringLiteral("Yazıcı Bulunamadı");
+    case PrinterNotFound: return QStringLiteral("Yazıcı Bulunamadı\r\n") + error;
+    case NoCopies: return error;
+    case NotNumbered: return QString();
     case Failed: break;
     }
     return QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n") + error;
@@ -64,12 +66,24 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
                                                const QString& copiesKey) const
 {
     const InvoiceLayoutFiles::Choice choice = InvoiceLayoutFiles::resolve(m_folder, selectionFile);
-    if (choice.printerName.isEmpty() || !isPrinterAvailable(m_printers, choice.printerName))
-        return {Result::PrinterNotFound, QString()};
+    const QString selectionPath = m_folder.tsrmDefaultDir() + u'/' + selectionFile;
+    if (choice.layoutPath.isEmpty())
+        return {Result::PrinterNotFound, QStringLiteral("Fatura seçim dosyası okunamadı: ") + selectionPath};
+    const QString printerFile = choice.layoutPath + QStringLiteral(".aln");
+    if (choice.printerName.isEmpty())
+        return {Result::PrinterNotFound, QStringLiteral("Yazıcı dosyasında yazıcı adı yok veya dosya okunamadı: ")
+                                             + printerFile};
+    if (!isPrinterAvailable(m_printers, choice.printerName))
+        return {Result::PrinterNotFound, QStringLiteral("\"") + choice.printerName
+                                             + QStringLiteral("\" adlı yazıcı bu bilgisayarda yok (yazıcı dosyası: ")
+                                             + printerFile + u')'};
 
     const SettingsStore store(m_folder);
     const int recordsPerSet = InvoicePageSets::countSetting(store.param(recordsKey));
     const int copies = InvoicePageSets::countSetting(store.param(copiesKey));
+    if (copies <= 0)
+        return {Result::NoCopies, QStringLiteral("Fatura yazdırılmadı: kopya sayısı 0 (param.tkm, ") + copiesKey
+                                      + QStringLiteral("). Ayarlardan kopya sayısını düzeltiniz.")};
 
     // Everything is read and checked before the first page is drawn, so a
     // bad layout or line never leaves half an invoice behind.
@@ -80,22 +94,35 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
     QList<InvoicePageSet> sets;
     if (!InvoicePageSets::build(source, kind, pricesWithVat, recordsPerSet, &sets, &error))
         return failed(error);
-    if (copies <= 0)
-        return {};
+    if (m_takeNumber) {
+        const std::optional<QString> number = m_takeNumber();
+        if (!number)
+            return {Result::NotNumbered, QString()};
+        for (InvoicePageSet& set : sets) {
+            for (InvoiceRecord& record : set)
+                record[FieldNumber] = *number;
+        }
+    }
 
     std::unique_ptr<PageCanvas> canvas = m_printers->openPages(printerDevice(m_folder.dir(), choice.printerName), kDocumentName,
                                                                layout.pageMm);
     if (!canvas)
         return failed(QStringLiteral("Yazıcı sayfa yazdıramıyor: ") + choice.printerName);
-    // Every copy of a page set carries the page numbers it has in the invoice.
+    // Every copy of a page set carries the page numbers it has in the invoice,
+    // out of the invoice's pages.
+    InvoicePageInfo info;
+    for (const InvoicePageSet& set : std::as_const(sets))
+        info.pages += countInvoicePages(layout, set.size());
+    info.priceNote = pricesWithVat ? QStringLiteral("Birim fiyatlara KDV dahildir.")
+                                   : QStringLiteral("Birim fiyatlara KDV dahil değildir.");
     int pages = 0;
-    int firstPage = 1;
+    info.firstPage = 1;
     for (const InvoicePageSet& set : std::as_const(sets)) {
         int setPages = 0;
         for (int copy = 0; copy < copies; ++copy)
-            setPages = renderInvoicePageSet(layout, set, *canvas, firstPage);
+            setPages = renderInvoicePageSet(layout, set, *canvas, info);
         pages += setPages * copies;
-        firstPage += setPages;
+        info.firstPage += setPages;
     }
     if (pages > 0 && !canvas->finish(&error))
         return failed(error);

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class PrinterService;
 
 // Prints sales and return invoices: chooses the layout and printer from the
@@ -13,9 +16,11 @@ class PrinterService;
 class InvoicePrinting {
 public:
     struct Result {
-        enum Outcome { Printed, PrinterNotFound, Failed };
+        // NoCopies: the copies setting is 0, nothing was printed. NotNumbered:
+        // no invoice number could be taken (the cashier was told why).
+        enum Outcome { Printed, PrinterNotFound, Failed, NoCopies, NotNumbered };
         Outcome outcome = Printed;
-        QString error;
+        QString error; // the reason; for a missing printer, which printer and file
         // What the cashier is told; empty when the invoice was printed.
         QString message() const;
     };
@@ -27,6 +32,12 @@ public:
     // title and tax number for a return one); empty when nothing is missing.
     static QString missingCustomerMessage(InvoiceKind kind, const SaleCustomer& customer);
 
+    // Gives the invoice number once everything is checked, right before the
+    // first page is drawn; nullopt stops the print. Without it the source's
+    // number is printed.
+    using TakeNumber = std::function<std::optional<QString>()>;
+    void setNumberTaker(TakeNumber take) { m_takeNumber = std::move(take); }
+
     // `kind` is the customer kind, which chooses the layout.
     Result printSales(const InvoiceSource& source, bool pricesWithVat, const QString& kind) const;
     Result printReturn(const InvoiceSource& source) const;
@@ -37,4 +48,5 @@ private:
 
     ProgramFolder m_folder;
     PrinterService* m_printers;
+    TakeNumber m_takeNumber;
 };

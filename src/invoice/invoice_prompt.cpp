@@ -12,7 +12,7 @@ namespace {
 
 void showResult(const InvoicePrinting::Result& result)
 {
-    if (result.outcome != InvoicePrinting::Result::Printed)
+    if (!result.message().isEmpty())
         mesajgoster(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
 }
 
@@ -29,7 +29,7 @@ bool checkCustomer(InvoiceKind kind, const SaleTab& sale)
 } // namespace
 
 void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
-                               const QString& invoiceNumber, const QString& menuName, QWidget* parent)
+                               const TakeNumber& takeNumber, const QString& menuName, QWidget* parent)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Sales, sale))
         return;
@@ -37,17 +37,21 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* prin
     menu.setObjectName(menuName);
     const QAction* withVat = menu.addAction(QStringLiteral("Kdv Dahil"));
     menu.addAction(QStringLiteral("Kdv Hariç"));
-    if (const QAction* chosen = menu.exec(QCursor::pos()))
-        showResult(InvoicePrinting(folder, printers)
-                       .printSales(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now()), chosen == withVat,
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return;
+    InvoicePrinting printing(folder, printers);
+    printing.setNumberTaker(takeNumber);
+    showResult(printing.printSales(InvoiceSource::fromSale(sale, QString(), Clock::now()), chosen == withVat,
                                    sale.customer().tag));
 }
 
 void InvoicePrompt::printReturn(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
-                                const QString& invoiceNumber)
+                                const TakeNumber& takeNumber)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Return, sale))
         return;
-    showResult(InvoicePrinting(folder, printers)
-                   .printReturn(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now())));
+    InvoicePrinting printing(folder, printers);
+    printing.setNumberTaker(takeNumber);
+    showResult(printing.printReturn(InvoiceSource::fromSale(sale, QString(), Clock::now())));
 }

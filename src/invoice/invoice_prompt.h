@@ -2,6 +2,9 @@
 
 #include "config/program_folder.h"
 
+#include <functional>
+#include <optional>
+
 class PrinterService;
 class QWidget;
 class SaleTab;
@@ -11,9 +14,13 @@ class SaleTab;
 // missing or why nothing was printed. The invoice goes to `printers`.
 class InvoicePrompt {
 public:
+    // Gives the invoice number right before the invoice is drawn, once the
+    // printer, layout and lines are checked; nullopt stops the print.
+    using TakeNumber = std::function<std::optional<QString>()>;
+
     // Asks "Kdv Dahil" or "Kdv Hariç" in a menu named `menuName`, then prints.
     static void printSales(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
-                           const QString& invoiceNumber, const QString& menuName, QWidget* parent);
+                           const TakeNumber& takeNumber, const QString& menuName, QWidget* parent);
     static void printReturn(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
-                            const QString& invoiceNumber);
+                            const TakeNumber& takeNumber);
 };

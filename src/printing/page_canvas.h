@@ -22,6 +22,17 @@ public:
     virtual void beginPage() = 0;
     // Text inside a box, wrapped at its width, cut at its edges.
     virtual void drawText(const QRectF& boxMm, const QString& text, const Font& font, Align align, VAlign valign) = 0;
+    // Text made to fit its box whole: wrapped at its width, then in a
+    // smaller font down to a floor, then shortened in the middle with an
+    // ellipsis so that its end stays visible. `oneLine` text (an amount) is
+    // never wrapped, only made smaller. A canvas that cannot measure text
+    // draws it as drawText does.
+    virtual void drawFittedText(const QRectF& boxMm, const QString& text, const Font& font, Align align,
+                                VAlign valign, bool oneLine)
+    {
+        (void)oneLine;
+        drawText(boxMm, text, font, align, valign);
+    }
     virtual void drawLine(const QLineF& lineMm, double widthMm) = 0;
     // Hands the document over (a file is written whole or not at all);
     // false with the reason when that failed. Without it nothing is printed.

@@ -1,9 +1,12 @@
 #include "printing/printer_page_canvas.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageLayout>
+#include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -64,25 +67,119 @@ QRectF PrinterPageCanvas::toDevice(const QRectF& mm) const
     return QRectF(toDevice(mm.x()), toDevice(mm.y()), toDevice(mm.width()), toDevice(mm.height()));
 }
 
+namespace {
+
+// The smallest point size wrapped text is shrunk to before it is shortened.
+constexpr double kFloorPt = 6;
+// Amounts are never shortened; below this they are drawn as they are.
+constexpr double kSmallestAmountPt = 3;
+
+QFont fontOf(const PageCanvas::Font& font)
+{
+    QFont f(font.family);
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    return f;
+}
+
+// The size `text` takes when wrapped at `width` (device pixels).
+QSizeF wrappedSize(const QString& text, const QFont& font, qreal width, QPaintDevice* device)
+{
+    // Line breaks as the painter takes them.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0, widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {widest, height};
+}
+
+// The text with its middle left out for an ellipsis, keeping `kept`
+// characters: a little more of the start than of the end.
+QString shortened(const QString& text, qsizetype kept)
+{
+    const qsizetype tail = kept / 2;
+    return text.left(kept - tail).trimmed() + QChar(0x2026) + text.right(tail).trimmed();
+}
+
+} // namespace
+
+void PrinterPageCanvas::drawWithOption(const QRectF& box, const QString& text, const QFont& font, Align align,
+                                       VAlign valign, QTextOption::WrapMode wrap)
+{
+    m_painter.setFont(font);
+    const Qt::Alignment horizontal = align == AlignLeft ? Qt::AlignLeft
+        : align == AlignCenter                         ? Qt::AlignHCenter
+                                                       : Qt::AlignRight;
+    QTextOption option(horizontal | (valign == VAlignTop ? Qt::AlignTop : Qt::AlignVCenter));
+    option.setWrapMode(wrap);
+    m_painter.save();
+    m_painter.setClipRect(box);
+    m_painter.drawText(box, text, option);
+    m_painter.restore();
+}
+
 void PrinterPageCanvas::drawText(const QRectF& boxMm, const QString& text, const Font& font, Align align,
                                  VAlign valign)
 {
     if (!m_painter.isActive())
         return;
-    QFont f(font.family);
-    f.setPointSizeF(font.pointSize);
-    f.setBold(font.bold);
-    m_painter.setFont(f);
-    const Qt::Alignment horizontal = align == AlignLeft ? Qt::AlignLeft
-        : align == AlignCenter                         ? Qt::AlignHCenter
-                                                       : Qt::AlignRight;
-    QTextOption option(horizontal | (valign == VAlignTop ? Qt::AlignTop : Qt::AlignVCenter));
-    option.setWrapMode(QTextOption::WordWrap);
+    drawWithOption(toDevice(boxMm), text, fontOf(font), align, valign, QTextOption::WordWrap);
+}
+
+void PrinterPageCanvas::drawFittedText(const QRectF& boxMm, const QString& text, const Font& font, Align align,
+                                       VAlign valign, bool oneLine)
+{
+    if (!m_painter.isActive())
+        return;
     const QRectF box = toDevice(boxMm);
-    m_painter.save();
-    m_painter.setClipRect(box);
-    m_painter.drawText(box, text, option);
-    m_painter.restore();
+    QFont f = fontOf(font);
+    QPaintDevice* device = &m_printer;
+    // A little slack: the painter lays out lines as the measurement does, up to rounding.
+    const qreal slack = toDevice(0.05);
+    if (oneLine) {
+        // Amounts shrink until they fit in one line; they are never wrapped or cut.
+        double size = font.pointSize;
+        while (size > kSmallestAmountPt && QFontMetricsF(f, device).horizontalAdvance(text) > box.width() + slack) {
+            size = std::max(kSmallestAmountPt, size - 0.25);
+            f.setPointSizeF(size);
+        }
+        drawWithOption(box, text, f, align, valign, QTextOption::NoWrap);
+        return;
+    }
+    auto fits = [&](const QFont& candidate, const QString& t) {
+        const QSizeF size = wrappedSize(t, candidate, box.width(), device);
+        return size.height() <= box.height() + slack && size.width() <= box.width() + slack;
+    };
+    const double floor = std::min(font.pointSize, kFloorPt);
+    double size = font.pointSize;
+    while (!fits(f, text) && size > floor) {
+        size = std::max(floor, size - 0.25);
+        f.setPointSizeF(size);
+    }
+    QString shown = text;
+    if (!fits(f, text)) {
+        // At the floor and still too long: leave out as little of the middle as needed.
+        qsizetype low = 0, high = text.size() - 1;
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (fits(f, shortened(text, mid)))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        shown = shortened(text, low);
+    }
+    drawWithOption(box, shown, f, align, valign, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void PrinterPageCanvas::drawLine(const QLineF& lineMm, double widthMm)

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QTextOption>
 #include <QSizeF>
 
 // Puts the PDF written to `part` in place of `target` once it is whole (it
@@ -22,10 +23,14 @@ public:
 
     void beginPage() override;
     void drawText(const QRectF& boxMm, const QString& text, const Font& font, Align align, VAlign valign) override;
+    void drawFittedText(const QRectF& boxMm, const QString& text, const Font& font, Align align, VAlign valign,
+                        bool oneLine) override;
     void drawLine(const QLineF& lineMm, double widthMm) override;
     bool finish(QString* error) override;
 
 private:
+    void drawWithOption(const QRectF& box, const QString& text, const QFont& font, Align align, VAlign valign,
+                        QTextOption::WrapMode wrap);
     double toDevice(double mm) const { return mm * m_printer.resolution() / 25.4; }
     QRectF toDevice(const QRectF& mm) const;
 

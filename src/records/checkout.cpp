@@ -160,7 +160,7 @@ bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QStrin
     // folder is synced by the caller together with the note beside it.
     QList<Ini::KeyValue> numbers = Numbering::receiptKeys(request.sale.fisno, Clock::today(), nextReceipt);
     if (request.invoice)
-        numbers.append(request.invoice->counterEntry(request.sale.customer.tag));
+        numbers.append(request.invoice->counterEntry(m_store, request.sale.customer.tag));
     if (!Ini::writeKeys(numbers, m_folder.paramTkm(), nullptr, DurableFile::FolderSync::ByCaller)) {
         if (error)
             *error = request.invoice ? QStringLiteral("Fiş ve fatura numarası kaydedilemedi (param.tkm yazılamıyor)")
@@ -173,6 +173,9 @@ bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QStrin
 Checkout::Result Checkout::record(const Request& request) const
 {
     Result result;
+    // Refused before any number or total is stored: the sale stays as it is.
+    if (!MovementFile::fitsFields(request.sale, &result.error))
+        return result;
     if (!repairInterruptedSave(&result.error))
         return result;
 

@@ -15,18 +15,24 @@ QString headerStart(const char* kind, const Sale& sale)
         + sale.when.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+// The width of the amount fields; the accounting side reads them by position.
+constexpr int kAmountWidth = 12;
+
 QByteArray body(const QString& header, const Sale& sale)
 {
     QString text = header + QStringLiteral("\r\n");
-    for (const SaleLine& l : sale.lines) {
+    for (const SaleLine& line : sale.lines) {
+        SaleLine l = line;
+        for (QString& cell : l.cells)
+            cell = fieldText(cell);
         text += QStringLiteral("02-SAT-") + field(l[ColStokKodu], 40) + u'-' + field(l[ColBarkod], 40) + u'-'
             + field(l[ColCinsi], 80) + u'-' + field(l[ColDep], 2) + u'-' + field(l[ColKdv], 2) + u'-'
             + field(l[ColBirimFiyat], 12) + u'-' + field(l[ColMiktar], 12) + u'-' + field(l[ColIndTop], 12) + u'-'
             + field(l[ColToplamTutar], 12) + QStringLiteral("\r\n");
     }
-    text += QStringLiteral("03-TOP-") + field(sale.gentop, 12) + QStringLiteral("\r\n");
-    text += QStringLiteral("04-NAK-") + field(sale.nkit, 12) + QStringLiteral("\r\n");
-    text += QStringLiteral("05-KRD-") + field(sale.krd, 12) + QStringLiteral("\r\n");
+    text += QStringLiteral("03-TOP-") + field(fieldText(sale.gentop), 12) + QStringLiteral("\r\n");
+    text += QStringLiteral("04-NAK-") + field(fieldText(sale.nkit), 12) + QStringLiteral("\r\n");
+    text += QStringLiteral("05-KRD-") + field(fieldText(sale.krd), 12) + QStringLiteral("\r\n");
     text += QStringLiteral("06-SON\r\n");
     return TextCodec::toCp1254(text);
 }
@@ -40,8 +46,57 @@ Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, 
 
 bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn, QString* error)
 {
+    if (!fitsFields(sale, error))
+        return false;
     const QString path = haraketDir + u'/' + fileName(sale.when.date(), registerName);
     return DurableFile::append(path, asReturn ? returnBlock(sale) : saleBlock(sale), error);
+}
+
+QString fieldText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : out) {
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028)
+            || c == QChar(0x2029))
+            c = u' ';
+    }
+    // Taking the marker apart can make a new one ("<<#>#>"), so until none is left.
+    while (out.contains(kMarker))
+        out.replace(kMarker, QStringLiteral("< >"));
+    return out;
+}
+
+bool fitsFields(const Sale& sale, QString* error)
+{
+    auto tooWide = [error](const QString& what, const QString& amount) {
+        if (error)
+            *error = what + QStringLiteral(" tutarı hareket dosyasının alanına sığmıyor: ") + amount
+                + QStringLiteral(" (en çok ") + QString::number(kAmountWidth)
+                + QStringLiteral(" karakter).\nSatış kaydedilmedi, ekranda duruyor.");
+        return false;
+    };
+    static const struct {
+        int column;
+        const char* caption;
+    } kAmounts[] = {{ColBirimFiyat, "BİRİM FİYAT"}, {ColMiktar, "MİKTAR"}, {ColIndTop, "İND TOP."},
+                    {ColToplamTutar, "TOPLAM TUTAR"}};
+    for (qsizetype row = 0; row < sale.lines.size(); ++row) {
+        for (const auto& a : kAmounts) {
+            const QString text = fieldText(sale.lines.at(row)[a.column]);
+            if (text.size() > kAmountWidth)
+                return tooWide(QString::number(row + 1) + QStringLiteral(". satırın ") + QString::fromUtf8(a.caption),
+                               text);
+        }
+    }
+    const std::pair<QString, QString> totals[] = {{QStringLiteral("Genel toplam"), sale.gentop},
+                                                  {QStringLiteral("Nakit"), sale.nkit},
+                                                  {QStringLiteral("Kredi kartı"), sale.krd}};
+    for (const auto& [what, amount] : totals) {
+        if (fieldText(amount).size() > kAmountWidth)
+            return tooWide(what, fieldText(amount));
+    }
+    return true;
 }
 
 QString fileName(const QDate& date, const QString& registerName)
@@ -59,7 +114,7 @@ QByteArray saleBlock(const Sale& sale)
     const SaleCustomer& c = sale.customer;
     QString header = headerStart("01-FIS-", sale);
     for (const QString& f : {c.tag, c.ckod, c.unvn, c.vno, c.vd, c.shr, c.adr, c.tel, sale.ftno})
-        header += kMarker + f;
+        header += kMarker + fieldText(f);
     header += kMarker;
     return body(header, sale);
 }

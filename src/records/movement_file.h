@@ -27,9 +27,18 @@ struct Sale {
 Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, const QDateTime& when);
 
 // Appends the sale's block (or its return block) to the day's file of the
-// register in haraketDir, whole and on the disk, or not at all.
+// register in haraketDir, whole and on the disk, or not at all; a sale whose
+// amounts do not fit their fields is refused.
 bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn,
             QString* error = nullptr);
+
+// A text as a block holds it: a line break becomes a space, and the marker
+// "<#>" that separates the header's fields never stands inside one.
+QString fieldText(const QString& text);
+
+// False, with a message for the cashier, when an amount of the sale is wider
+// than its fixed field: such a sale is refused, an amount is never cut.
+bool fitsFields(const Sale& sale, QString* error = nullptr);
 
 // A text cut to `width` characters or filled up with spaces on the right
 // (the fixed-width fields of the movement and POS files).

@@ -3,7 +3,9 @@
 #include "shell/clock.h"
 #include "shell/numbers.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace Numbering {
 
@@ -73,16 +75,39 @@ InvoiceCounters::Shown InvoiceCounters::show(const SettingsStore& store, const Q
     return {prefix + Num::pad(value + 1, 9), QString()};
 }
 
-Ini::KeyValue InvoiceCounters::counterEntry(const QString& kind) const
+namespace {
+
+std::optional<qlonglong> storedCounter(const SettingsStore& store, Series s)
+{
+    bool ok = false;
+    const qlonglong value = Ini::readKey(kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number),
+                                         store.folder().paramTkm())
+                                .trimmed()
+                                .toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(value) : std::nullopt;
+}
+
+} // namespace
+
+Ini::KeyValue InvoiceCounters::counterEntry(const SettingsStore& store, const QString& kind) const
 {
     const Series s = seriesOf(kind);
-    return {kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number),
-            QString::number(m_counters[static_cast<size_t>(s)])};
+    qlonglong counter = m_counters[static_cast<size_t>(s)];
+    if (const std::optional<qlonglong> stored = storedCounter(store, s))
+        counter = std::max(counter, *stored);
+    return {kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number), QString::number(counter)};
 }
 
 bool InvoiceCounters::store(const SettingsStore& store, const QString& kind) const
 {
-    return Ini::writeKeys({counterEntry(kind)}, store.folder().paramTkm());
+    return Ini::writeKeys({counterEntry(store, kind)}, store.folder().paramTkm());
+}
+
+bool InvoiceCounters::isUsed(const SettingsStore& store, const QString& kind) const
+{
+    const Series s = seriesOf(kind);
+    const std::optional<qlonglong> stored = storedCounter(store, s);
+    return stored && m_counters[static_cast<size_t>(s)] <= *stored;
 }
 
 } // namespace Numbering

@@ -38,10 +38,16 @@ public:
         QString error;
     };
     Shown show(const SettingsStore& store, const QString& customerKind);
-    // Writes the series' counter as last computed (0 when never shown).
+    // Writes the series' counter as last computed (0 when never shown), but
+    // never below the number stored: a number once used is never given again.
     bool store(const SettingsStore& store, const QString& customerKind) const;
-    // The key store() writes, for a write of several keys at once.
-    Ini::KeyValue counterEntry(const QString& customerKind) const;
+    // True when the counter of the kind's series is not above the number
+    // stored, so it has been used (printed or saved) since it was shown.
+    bool isUsed(const SettingsStore& store, const QString& customerKind) const;
+    // The series' counter set to a number shown earlier (an invoice printed for the sale).
+    void keep(const QString& customerKind, int counter) { m_counters[static_cast<size_t>(seriesOf(customerKind))] = counter; }
+    // The key store() writes, for a write of several keys at once (never below the number stored).
+    Ini::KeyValue counterEntry(const SettingsStore& store, const QString& customerKind) const;
 
     int counter(Series s) const { return m_counters[static_cast<size_t>(s)]; }
 

@@ -313,6 +313,8 @@ bool SaleTab::removeSelected()
     else if (m_rowOfStockCode.value(code, -1) == i)
         m_rowOfStockCode.remove(code); // it was the first of its code, so the only one
     setSelected(m_lines.isEmpty() ? -1 : std::min(i, static_cast<int>(m_lines.size()) - 1));
+    if (m_lines.isEmpty())
+        m_printedInvoice.reset(); // what comes next is another sale
     renumberFrom(i);
     computeTotals();
     return true;
@@ -337,6 +339,7 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     m_grossByRate.clear();
     m_discounts = Money();
     m_rowOfStockCode.clear();
+    m_printedInvoice.reset();
     endResetModel();
     m_texts.cr1 = defaultCode;
     m_texts.cr2 = defaultTitle;
@@ -344,10 +347,11 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     m_texts.nkit = m_texts.krd = kZero;
     m_texts.prust = m_texts.gentop = kZero;
     m_texts.para = m_texts.bky = kZero;
-    const QString code = m_customer.ckod, tag = m_customer.tag;
+    // The code stays; the e-document kind goes with the customer's details,
+    // or the next sale would be numbered and printed as an e-document.
+    const QString code = m_customer.ckod;
     m_customer = SaleCustomer{};
     m_customer.ckod = code;
-    m_customer.tag = tag;
     emit selectionMoved(-1);
     emit changed();
 }

@@ -35,6 +35,16 @@ struct SaleCustomer {
     QString ckod, tag, unvn, yet, tel, vno, vd, shr, adr;
 };
 
+// An invoice printed for a sale: its number belongs to the sale from then
+// on (a reprint or the save carries it), under the customer kind it was
+// printed for.
+struct PrintedInvoice {
+    QString number;
+    QString kind;
+    int counter = 0;
+    bool returnInvoice = false; // a return invoice and a sales invoice never share a number
+};
+
 // The price column of a price level text (fytno): "Fiyat1" to "Fiyat5" give
 // fiyat1 to fiyat5, anything else the base price brfiyat.
 QString priceColumn(const QString& fytno);
@@ -148,7 +158,7 @@ public:
     // Moves the selection up or down. False when the selection did not move.
     bool moveSelection(bool up);
     // All rows, totals, payment and customer detail fields
-    // cleared; default customer labels set. Code, tag stay.
+    // cleared; default customer labels set. The code stays, the kind (tag) is none.
     void clear(const QString& defaultCode, const QString& defaultTitle);
 
     // The four totals shown from the sums of the lines.
@@ -164,6 +174,9 @@ public:
     void resetCash();
     // The customer of the sale, code and kind included.
     void setCustomer(const SaleCustomer& customer);
+    // The invoice printed for this sale, until the sale is cleared or emptied.
+    const std::optional<PrintedInvoice>& printedInvoice() const { return m_printedInvoice; }
+    void setPrintedInvoice(const PrintedInvoice& invoice) { m_printedInvoice = invoice; }
 
     QString cell(int row, int col) const { return m_lines.at(row)[col]; }
     void setCell(int row, int col, const QString& text);
@@ -191,5 +204,6 @@ private:
     QHash<QString, int> m_rowOfStockCode;
     SaleTexts m_texts;
     SaleCustomer m_customer;
+    std::optional<PrintedInvoice> m_printedInvoice;
     int m_selected = -1;
 };

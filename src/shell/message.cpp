@@ -40,6 +40,11 @@ bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKin
                        buttonKind == 2 ? MsgButtons::YesNo : MsgButtons::Ok);
 }
 
+bool askBeforeDeleting(const QString& text, MsgTitle title, MsgIcon icon)
+{
+    return handler()(MessageRequest{text, title, icon, MsgButtons::YesNo, false, QString(), false, true});
+}
+
 void duzmesaj(const QString& text)
 {
     handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok, true, QString(), false});

@@ -20,6 +20,7 @@ struct MessageRequest {
     bool plain = false; // a plain system message box with an OK button
     QString caption;    // a plain box's own title; empty: the program's name
     bool passive = false; // nobody asked for it: shown without taking the keys, answered at once
+    bool defaultNo = false; // "HAYIR" is the default button (a question that deletes)
 };
 
 // Returns true for "TAMAM" or "EVET"; false for "HAYIR", Esc and the close box.
@@ -32,6 +33,10 @@ MessageHandler setMessageHandler(MessageHandler handler);
 // starts from a cleared answer, so one message never answers for the next.
 bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKind);
 bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons);
+
+// A question whose "EVET" deletes something: "HAYIR" is the default button,
+// so a key pressed once too often never deletes.
+bool askBeforeDeleting(const QString& text, MsgTitle title = MsgTitle::Dikkat, MsgIcon icon = MsgIcon::Warning);
 
 // The plain system message box (an OK button, no kinds).
 void duzmesaj(const QString& text);

@@ -124,9 +124,10 @@ MessageWindow::MessageWindow(const MessageRequest& request, QWidget* parent)
     };
     if (request.buttons == MsgButtons::YesNo) {
         m_first = makeButton(QStringLiteral("EVET"), true);
-        makeButton(QStringLiteral("HAYIR"), false);
+        QPushButton* no = makeButton(QStringLiteral("HAYIR"), false);
+        m_default = request.defaultNo ? no : m_first;
     } else {
-        m_first = makeButton(QStringLiteral("TAMAM"), true);
+        m_first = m_default = makeButton(QStringLiteral("TAMAM"), true);
     }
     buttons->addStretch(1);
 
@@ -137,8 +138,8 @@ MessageWindow::MessageWindow(const MessageRequest& request, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_first->setDefault(true);
-    m_first->setFocus();
+    m_default->setDefault(true);
+    m_default->setFocus();
 }
 
 void MessageWindow::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,7 @@ class QPushButton;
 
 // The modal message window behind mesajgoster: a caption, a picture, the
 // text as given and "TAMAM" or "EVET"/"HAYIR". Works from the keyboard
-// alone: the first button has the focus, Enter presses the focused button,
+// alone: the first button has the focus ("HAYIR" in a question that deletes), Enter presses the focused button,
 // Tab and the arrow keys move between the buttons, Esc answers no.
 class MessageWindow : public QDialog {
     Q_OBJECT
@@ -16,12 +16,15 @@ public:
     explicit MessageWindow(const MessageRequest& request, QWidget* parent = nullptr);
 
     QPushButton* firstButton() const { return m_first; }
+    // The button Enter presses at first: "HAYIR" for a question that deletes.
+    QPushButton* defaultButton() const { return m_default; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* m_first = nullptr;
+    QPushButton* m_default = nullptr;
 };
 
 // Makes mesajgoster show the real window.

@@ -13,6 +13,8 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -193,6 +195,65 @@ private slots:
         SettingsWindow reopened(folder(), nullptr);
         QCOMPARE(fieldText(reopened.findChild<QWidget*>(field)), shownAgain);
         QVERIFY(m_asked.isEmpty());
+    }
+
+    // A number field refuses what is not a number, naming the field, when
+    // the window is saved and when the cashier leaves the field; nothing is
+    // written and the window stays open with the edits.
+    void numberFieldsRefuseOtherText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("invoice counter") << "fatno" << "ABC12" << "\"Fatura No\"";
+        QTest::newRow("e-invoice counter") << "efatno" << "12 3" << "\"EFatura No\"";
+        QTest::newRow("e-archive counter, empty") << "earno" << "" << "\"EArşiv No\" boş bırakılamaz";
+        QTest::newRow("invoice rows") << "Text7" << "on" << "\"Fatura Satır Adedi\"";
+        QTest::newRow("invoice copies") << "Text8" << "-1" << "\"Fatura Kopya Sayısı\"";
+        QTest::newRow("return copies") << "Text12" << "2x" << "\"İade Fatura Kopya Sayısı\"";
+        QTest::newRow("receipt number") << "Text9" << "12a" << "\"Fiş Numaralama\"";
+        QTest::newRow("left margin") << "Text5" << "4,5" << "\"Sol Boşluk\"";
+        QTest::newRow("product name width") << "kr3" << "otuz" << "\"Ürün Adı (Fiş Bölüm Uzunlukları (Milimetre))\"";
+    }
+    void numberFieldsRefuseOtherText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, caption);
+        const QByteArray param = [this] {
+            QFile f(folder().paramTkm());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        SettingsWindow window(folder(), nullptr);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* box = window.findChild<QLineEdit*>(field);
+        QVERIFY2(box, qPrintable(field));
+        box->setText(value);
+        window.findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.at(0).contains(caption), qPrintable(m_asked.at(0)));
+        QVERIFY(window.isVisible());
+        QCOMPARE(box->text(), value);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QFile f(folder().paramTkm());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), param);
+
+        // Leaving the field after typing says it at once.
+        m_asked.clear();
+        box->clear();
+        QTest::keyClicks(box, value.isEmpty() ? QStringLiteral(" ") : value);
+        box->clearFocus();
+        QTRY_COMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.at(0).contains(caption));
+        QCOMPARE(QApplication::focusWidget(), box);
+
+        // A number is taken.
+        box->setText(QStringLiteral("7"));
+        window.findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
+        QVERIFY(!window.isVisible());
     }
 
     void stylesAreSavedAsStyleTexts()

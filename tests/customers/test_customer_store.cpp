@@ -221,9 +221,8 @@ private slots:
         QCOMPARE(efatWord(efat), word);
         Customer c;
         c.efat = efat;
-        QCOMPARE(saleCustomerOf(c, QString()).tag, tag);
-        // A customer of neither kind keeps the sale's tag.
-        QCOMPARE(saleCustomerOf(c, QStringLiteral("2")).tag, tag.isEmpty() ? QStringLiteral("2") : tag);
+        // The kind is always the chosen customer's own.
+        QCOMPARE(saleCustomerOf(c).tag, tag);
     }
 
     void saleCustomerTakesTheCardsFields()
@@ -231,7 +230,7 @@ private slots:
         const Customer c{QStringLiteral("7"), QStringLiteral("120.01"), QStringLiteral("Ünvan"), QStringLiteral("Yetkili"),
                          QStringLiteral("123"), QStringLiteral("Kadıköy"), QStringLiteral("0216"),
                          QStringLiteral("Adres"), QStringLiteral("İstanbul"), QStringLiteral("not"), QStringLiteral("1")};
-        const SaleCustomer s = saleCustomerOf(c, QString());
+        const SaleCustomer s = saleCustomerOf(c);
         const QStringList got{s.ckod, s.unvn, s.yet, s.vno, s.vd, s.tel, s.adr, s.shr};
         QCOMPARE(got, (QStringList{c.kod, c.unvan, c.yet, c.vno, c.vd, c.tel, c.adres, c.sehir}));
     }

@@ -8,7 +8,9 @@
 #include "records/movement_file.h"
 #include "app/sales_window.h"
 #include "shell/clock.h"
+#include "shell/inifile.h"
 #include "shell/message.h"
+#include "shell/message_window.h"
 #include "support/modal.h"
 #include "support/recorded_messages.h"
 #include "support/till_fixture.h"
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +86,14 @@ private:
              !r.eof(); r.next())
             titles << r.text(QStringLiteral("unvan"));
         return titles;
+    }
+    int customerCount()
+    {
+        LocalDb db(folder().cariDbs());
+        int n = 0;
+        for (DbRows r = db.run(QStringLiteral("select id from cari")); !r.eof(); r.next())
+            ++n;
+        return n;
     }
     // Opens the customer window with F5, searches `text` and picks the first row with Enter.
     void pickCustomer(const QString& text)
@@ -170,11 +181,13 @@ private slots:
         QVERIFY(!child<QLabel>(m_window, "efatpic")->isVisible());
         QCOMPARE(child<QLineEdit>(m_window, "ftno")->text(), QStringLiteral("EAR2026000000001")); // e-archive series
 
-        // A customer of neither kind leaves the tag as it was.
+        // A customer of neither kind takes no e-document kind.
         pickCustomer(QStringLiteral("zeynep"));
         QCOMPARE(m_window->sale(0)->customer().unvn, QStringLiteral("Zeynep Arslan"));
         QCOMPARE(m_window->sale(0)->customer().ckod, QString());
-        QCOMPARE(m_window->sale(0)->customer().tag, QStringLiteral("2"));
+        QCOMPARE(m_window->sale(0)->customer().tag, QString());
+        QVERIFY(!child<QLabel>(m_window, "earpic")->isVisible());
+        QCOMPARE(child<QLineEdit>(m_window, "ftno")->text(), QStringLiteral("A000000001"));
 
         pickCustomer(QStringLiteral("120.01.001"));
         QCOMPARE(m_window->sale(0)->customer().tag, QStringLiteral("1"));
@@ -185,6 +198,7 @@ private slots:
 
     void newCustomerWithQuoteIsSavedAndSent()
     {
+        m_answers = {true}; // "123'4" is no tax number: the cashier saves it all the same
         whenModal(QStringLiteral("carikart"), [](QWidget* w) {
             whenModal(QStringLiteral("caryeni"), [](QWidget* record) {
                 typeAndPress(child<QLineEdit>(record, "Text1"), QStringLiteral("Ali'nin Dükkânı"), Qt::Key_Tab);
@@ -204,7 +218,8 @@ private slots:
         LocalDb shared(ProgramFolder(m_shared->path()).cariDbs());
         QVERIFY(!shared.run(QStringLiteral("select * from cari where unvan=?"), {QStringLiteral("Ali'nin Dükkânı")})
                      .eof());
-        QVERIFY(m_asked.isEmpty());
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.at(0).startsWith(QStringLiteral("VERGİ NO \"123'4\" geçerli görünmüyor")));
     }
 
     void editAndDeleteChangeExactlyTheSelectedCustomer()
@@ -261,6 +276,149 @@ private slots:
         const DbRows left = db.run(QStringLiteral("select yet from cari where unvan='Aynı Ad'"));
         QVERIFY(!left.eof());
         QCOMPARE(left.text(QStringLiteral("yet")), QString());
+    }
+
+    // After an e-archive customer, the next sale is recorded and numbered as
+    // a plain one, whether another customer was chosen, the customer was
+    // cancelled or a return cleared the sale.
+    void edocKindNeverOutlivesItsCustomer_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("plain customer") << "zeynep";
+        QTest::newRow("Cari İptal") << "cancel";
+        QTest::newRow("return cleared") << "return";
+    }
+    void edocKindNeverOutlivesItsCustomer()
+    {
+        QFETCH(QString, after);
+        pickCustomer(QStringLiteral("şahin"));
+        QCOMPARE(m_window->sale(0)->customer().tag, QStringLiteral("2"));
+        if (after == QLatin1String("zeynep")) {
+            pickCustomer(after);
+        } else if (after == QLatin1String("cancel")) {
+            child<QPushButton>(m_window, "cariiptal")->click();
+        } else {
+            scan(QStringLiteral("8690000000017"));
+            typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F4);
+            key(Qt::Key_F12);
+            QTRY_VERIFY(m_window->sale(0)->isEmpty());
+        }
+        scan(QStringLiteral("8690000000017"));
+        typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
+        key(Qt::Key_F11);
+        QTRY_VERIFY(m_window->sale(0)->isEmpty());
+
+        QFile file(folder().haraketDir() + u'/' + MovementFile::fileName(QDate(2026, 12, 11), QStringLiteral("001")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray header;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            if (line.startsWith("01-FIS-"))
+                header = line;
+        }
+        QCOMPARE(header.count("<#>"), 10);
+        // Kind empty, the plain series' number.
+        QCOMPARE(header.mid(header.indexOf("<#>") + 3, 3), QByteArray("<#>"));
+        QVERIFY2(header.trimmed().endsWith("<#>A000000001<#>"), header.constData());
+        const QString param = folder().paramTkm();
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QStringLiteral("1"));
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("earno"), param), QStringLiteral("0"));
+    }
+
+    // F5 (customer list), F5 (delete), Enter: the question that deletes
+    // answers "HAYIR" by default, and nothing is deleted or sent.
+    void deleteQuestionDefaultsToNo()
+    {
+        setMessageHandler([](const MessageRequest& r) {
+            MessageWindow window(r, QApplication::activeModalWidget());
+            return window.exec() == QDialog::Accepted;
+        });
+        int sent = 0;
+        CustomerListWindow w(folder(), m_window->sale(0), QColor(), [&sent] { ++sent; });
+        w.show();
+        typeAndPress(child<QLineEdit>(&w, "Text1"), QStringLiteral("çiçek"), Qt::Key_Return);
+        QCOMPARE(listOf(&w)->rowCount(), 2);
+        const int before = customerCount();
+        QString focused;
+        whenModal(QStringLiteral("mesaj"), [&focused](QWidget* question) {
+            focused = focusIn(question)->objectName();
+            QTest::keyClick(focusIn(question), Qt::Key_Return);
+        });
+        QTest::keyClick(child<QLineEdit>(&w, "Text1"), Qt::Key_F5);
+        recordMessages(&m_asked, &m_answers);
+        QCOMPARE(focused, QStringLiteral("HAYIR"));
+        QCOMPARE(listOf(&w)->rowCount(), 2);
+        QCOMPARE(customerCount(), before);
+        QCOMPARE(sent, 0);
+    }
+
+    // A customer needs a title; a tax or identity number is checked where
+    // given, and a doubtful one is saved only when the cashier confirms it.
+    void customerIsCheckedBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("confirm"); // the answer to the warning, when there is one
+        QTest::addColumn<QString>("told");  // the start of the message, empty for none
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("empty") << "" << "" << true << "Cari kart kaydedilmedi: UNVANI boş" << false;
+        QTest::newRow("title of spaces") << "   " << "1234567890" << true << "Cari kart kaydedilmedi" << false;
+        QTest::newRow("title alone") << "Ali Veli" << "" << true << "" << true;
+        QTest::newRow("VKN") << "Ali Veli" << "1234567890" << true << "" << true;
+        QTest::newRow("TCKN") << "Ali Veli" << "10000000146" << true << "" << true;
+        QTest::newRow("TCKN, wrong check digit, kept") << "Ali Veli" << "10000000147" << false
+                                                        << "VERGİ NO \"10000000147\" geçerli görünmüyor" << false;
+        QTest::newRow("TCKN, wrong check digit, confirmed") << "Ali Veli" << "10000000147" << true
+                                                            << "VERGİ NO \"10000000147\" geçerli görünmüyor" << true;
+        QTest::newRow("nine digits, kept") << "Ali Veli" << "123456789" << false << "VERGİ NO" << false;
+        QTest::newRow("letters, confirmed") << "Ali Veli" << "12345abc" << true << "VERGİ NO" << true;
+    }
+    void customerIsCheckedBeforeSaving()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, number);
+        QFETCH(bool, confirm);
+        QFETCH(QString, told);
+        QFETCH(bool, saved);
+        int sent = 0;
+        CustomerListWindow w(folder(), m_window->sale(0), QColor(), [&sent] { ++sent; });
+        w.show();
+        m_answers = {confirm};
+        bool stayedOpen = false;
+        whenModal(QStringLiteral("caryeni"), [&](QWidget* record) {
+            child<QLineEdit>(record, "Text1")->setText(title);
+            child<QLineEdit>(record, "Text3")->setText(number);
+            QTest::keyClick(child<QLineEdit>(record, "Text1"), Qt::Key_F2);
+            stayedOpen = record->isVisible();
+            if (stayedOpen)
+                QTest::keyClick(focusIn(record), Qt::Key_Escape);
+        });
+        QTest::keyClick(child<QLineEdit>(&w, "Text1"), Qt::Key_F3);
+        if (told.isEmpty())
+            QCOMPARE(m_asked, QStringList());
+        else
+            QVERIFY2(m_asked.value(0).startsWith(told), qPrintable(m_asked.value(0)));
+        QCOMPARE(stayedOpen, !saved);
+        QCOMPARE(sent, saved ? 1 : 0);
+        const int stored = LocalDb(folder().cariDbs()).run(QStringLiteral("select * from cari where vno=? and unvan=?"),
+                                                          {number, title}).eof() ? 0 : 1;
+        QCOMPARE(stored, saved ? 1 : 0);
+    }
+
+    // On a small screen the whole window, its buttons too, stays on the screen.
+    void listWindowFitsTheScreen()
+    {
+        CustomerListWindow w(folder(), m_window->sale(0), QColor(), {}, m_window);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(screen.contains(w.frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w.width()).arg(w.height()).arg(screen.width()).arg(screen.height())));
+        for (const char* name : {"yeni", "degistir", "sil", "sec", "kapat"}) {
+            auto* button = child<QPushButton>(&w, name);
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(button->isVisible() && screen.contains(onScreen), name);
+        }
     }
 
     void thirdSaleTakesNoCustomer()

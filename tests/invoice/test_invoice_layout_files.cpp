@@ -130,16 +130,22 @@ private slots:
     {
         QTest::addColumn<QString>("selectionFile");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << InvoiceLayoutFiles::salesSelectionFile(QString()) << "SATIŞ FATURASI";
-        QTest::newRow("e-invoice") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("1")) << "e-FATURA";
-        QTest::newRow("e-archive") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("2")) << "e-ARŞİV FATURA";
-        QTest::newRow("new e-customer") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("3")) << "e-FATURA";
-        QTest::newRow("return") << InvoiceLayoutFiles::returnSelectionFile() << "İADE FATURASI";
+        QTest::addColumn<QString>("note"); // the electronic kind, as a small note
+        // A printed page is not an electronic document, whatever the customer takes.
+        QTest::newRow("plain") << InvoiceLayoutFiles::salesSelectionFile(QString()) << "FATURA" << "";
+        QTest::newRow("e-invoice") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("1")) << "FATURA"
+                                   << "e-Belge türü: e-Fatura";
+        QTest::newRow("e-archive") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("2")) << "FATURA"
+                                   << "e-Belge türü: e-Arşiv Fatura";
+        QTest::newRow("new e-customer") << InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("3")) << "FATURA"
+                                        << "e-Belge türü: e-Fatura / e-Arşiv (yeni cari)";
+        QTest::newRow("return") << InvoiceLayoutFiles::returnSelectionFile() << "İADE FATURASI" << "";
     }
     void kurLaysOutEveryKind()
     {
         QFETCH(QString, selectionFile);
         QFETCH(QString, title);
+        QFETCH(QString, note);
         QTemporaryDir dir;
         SetupOptions options;
         options.demoData = false;
@@ -156,6 +162,12 @@ private slots:
                 tags << label.tag;
             }
         QVERIFY(texts.contains(title));
+        for (const QString& text : std::as_const(texts))
+            QVERIFY2(!text.startsWith(QLatin1String("e-")) || text == note, qPrintable(text));
+        if (!note.isEmpty())
+            QVERIFY(texts.contains(note));
+        QVERIFY(texts.contains(QStringLiteral("{KDVDURUMU}")));
+        QVERIFY(texts.contains(QStringLiteral("Sayfa {SAYFA} / {SAYFALAR}")));
         QVERIFY(texts.contains(QStringLiteral("KASAPRO MARKET"))); // the company block from the settings
         for (const char* tag : {"FATURA NO", "CARI UNVAN", "STOK CINSI", "STOK TOPTUTAR", "FATURA KDV TUTARLARI",
                                 "FATURA GENEL TOPLAM", "FATURA GENEL TOP.YAZI ILE"})

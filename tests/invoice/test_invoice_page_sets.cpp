@@ -490,18 +490,23 @@ private slots:
         QVERIFY(QFile::remove(folder.tsrmDefaultDir() + "/satfatura.aln"));
         result = printing.printSales(source(6), true, QString());
         QCOMPARE(result.outcome, InvoicePrinting::Result::PrinterNotFound);
-        QCOMPARE(result.message(), QStringLiteral("Yazıcı Bulunamadı"));
+        QVERIFY(result.message().startsWith(QStringLiteral("Yazıcı Bulunamadı")));
+        QVERIFY2(result.message().contains(folder.tsrmDefaultDir() + "/satfatura.aln"), qPrintable(result.message()));
 
-        // A printer that is not installed.
+        // A printer that is not installed: its name and its printer file are said.
         printers.names = {QStringLiteral("Başka")};
-        QCOMPARE(printing.printSales(source(6), true, QStringLiteral("2")).outcome,
-                 InvoicePrinting::Result::PrinterNotFound);
+        result = printing.printSales(source(6), true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::PrinterNotFound);
+        QVERIFY2(result.message().contains(QStringLiteral("\"Lazer\"")), qPrintable(result.message()));
+        QVERIFY(result.message().contains(folder.tsrmDir() + "/Kucuk.aln"));
         printers.names = {QStringLiteral("Lazer")};
 
-        // kopya 0 prints nothing at all.
+        // kopya 0 prints nothing at all, and says so.
         QVERIFY(store.setParam(QStringLiteral("kopya"), QStringLiteral("0")));
         printers.opened.clear();
-        QCOMPARE(printing.printSales(source(6), true, QStringLiteral("2")).outcome, InvoicePrinting::Result::Printed);
+        result = printing.printSales(source(6), true, QStringLiteral("2"));
+        QCOMPARE(result.outcome, InvoicePrinting::Result::NoCopies);
+        QVERIFY2(result.message().contains(QStringLiteral("kopya sayısı 0")), qPrintable(result.message()));
         QVERIFY(printers.opened.isEmpty());
         QVERIFY(store.setParam(QStringLiteral("kopya"), QString()));
 

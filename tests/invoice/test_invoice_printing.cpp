@@ -9,6 +9,10 @@
 #include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
+#include "records/movement_file.h"
+#include "shell/inifile.h"
+#include "support/file_contents.h"
+#include "support/modal.h"
 #include "support/sale_lines.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +40,36 @@ QStringList pdfPages(const QString& pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The text of a PDF in drawing order, every run of white space one space.
+QString pdfRawText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// Where the words of a PDF's first page stand, in millimetres from the top left.
+QList<std::pair<QString, QRectF>> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                          QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<std::pair<QString, QRectF>> words;
+    const double mm = 25.4 / 72;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF from(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
+        const QPointF to(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
+        words.append({m.captured(5), QRectF(from, to)});
+    }
+    return words;
 }
 
 // The lines of a sale as the sales window holds them: VAT-inclusive unit prices.
@@ -180,13 +215,16 @@ private slots:
         QCOMPARE(pages.size(), 2);
         for (int p = 0; p < 2; ++p) {
             const QString& page = pages.at(p);
-            QVERIFY2(page.contains(QStringLiteral("SATIŞ FATURASI")), qPrintable(page));
+            // A paper invoice says what it is and whether its prices include VAT.
+            QVERIFY2(page.contains(QStringLiteral("FATURA")), qPrintable(page));
+            QVERIFY(!page.contains(QStringLiteral("e-FATURA")));
+            QVERIFY2(page.contains(QStringLiteral("KDV dahildir.")), qPrintable(page)); // "fi" may come out as a ligature
             QVERIFY(page.contains(QStringLiteral("KASAPRO MARKET")));
             QVERIFY(page.contains(QStringLiteral("Güneş Ağaç İşleri Ltd. Şti.")));
             QVERIFY(page.contains(QStringLiteral("Karşıyaka")));
             QVERIFY(page.contains(QStringLiteral("A000000042")));
             QVERIFY(page.contains(QStringLiteral("11.12.2026")));
-            QVERIFY(page.contains(QStringLiteral("Sayfa %1").arg(p + 1)));
+            QVERIFY(page.contains(QStringLiteral("Sayfa %1 / 2").arg(p + 1)));
         }
         for (int i = 1; i <= 14; ++i) {
             const QString name = QStringLiteral("Şekerli Çörek %1 ").arg(i);
@@ -209,6 +247,59 @@ private slots:
         QVERIFY(SettingsStore(folder()).setParam(QStringLiteral("kopya"), QStringLiteral("2")));
         QCOMPARE(printing.printSales(demoSale(3), true, QString()).message(), QString());
         QCOMPARE(pdfPages(pdf).size(), 2);
+    }
+
+    // No text is lost on the default layout: a long title wraps in its box,
+    // a name too long for its cell keeps its start and its end around an
+    // ellipsis, and an amount wider than its column is made smaller, whole.
+    void longTextsAreFittedNeverCut()
+    {
+        InvoiceSource sale = demoSale(3);
+        const QString title = QStringLiteral("Anadolu Yıldızı Gıda Tarım Hayvancılık İnşaat Turizm Sanayi ve Ticaret "
+                                             "Limited Şirketi");
+        sale.customer.unvn = title;
+        const QString name = QStringLiteral("Organik Soğuk Sıkım Sızma Zeytinyağı Teneke Kutu Beş Litre Ege Bölgesi "
+                                            "Erken Hasat Özel Seri Numaralı Şişe Kampanyası Sonu");
+        sale.lines[0][ColCinsi] = name;
+        const QString amount = QStringLiteral("1.500.000.000,50");
+        for (int col : {ColBirimFiyat, ColTutar, ColToplamTutar})
+            sale.lines[1][col] = amount;
+        sale.sttop = sale.gentop = QStringLiteral("1.500.000.041,50");
+        QCOMPARE(InvoicePrinting(folder(), &m_printers).printSales(sale, true, QString()).message(), QString());
+        const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
+
+        const QString text = pdfRawText(pdf);
+        QVERIFY2(text.contains(title), qPrintable(text));
+        QVERIFY2(text.contains(amount), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("1.500.000.041,50")));
+        QVERIFY(text.contains(QStringLiteral("Organik Soğuk")));
+        QVERIFY(text.contains(QStringLiteral("Kampanyası Sonu")));
+        QVERIFY(text.contains(QChar(0x2026)));
+
+        // On the rendered page every word stands inside its box.
+        const QList<std::pair<QString, QRectF>> words = pdfWords(pdf);
+        auto boxOf = [&words](const QString& w) {
+            for (const auto& [text, box] : words) {
+                if (text == w)
+                    return box;
+            }
+            return QRectF();
+        };
+        // The customer frame: 15 to 120 mm wide; the title's last word above the address.
+        const QRectF last = boxOf(QStringLiteral("Şirketi"));
+        QVERIFY(last.isValid());
+        QVERIFY2(last.left() >= 15 && last.right() <= 120 && last.bottom() <= 12 + 49 + 0.5,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(last.left()).arg(last.right()).arg(last.bottom())));
+        // The unit price (130 to 150 mm) and amount (175 to 195 mm) columns: one line each.
+        int figures = 0;
+        for (const auto& [word, box] : words) {
+            if (word != amount)
+                continue;
+            ++figures;
+            QVERIFY2((box.left() >= 130 && box.right() <= 150) || (box.left() >= 175 && box.right() <= 195),
+                     qPrintable(QStringLiteral("%1 %2").arg(box.left()).arg(box.right())));
+        }
+        QCOMPARE(figures, 2);
     }
 
     void badLayoutLeavesThePreviousPdf()
@@ -292,6 +383,98 @@ private slots:
         QCOMPARE(f.readAll(), whole);
     }
 
+    // A printed invoice number is used up: stored when printed, kept by a
+    // reprint and by the save of the same sale, never printed for another.
+    void printedNumberIsUsedUp_data()
+    {
+        QTest::addColumn<QString>("then"); // what follows the first print
+        QTest::newRow("sales invoice, then saved") << "save";
+        QTest::newRow("sales invoice, printed again") << "reprint";
+        QTest::newRow("return invoice, then the return recorded") << "return";
+        QTest::newRow("sales invoice, sale emptied") << "empty";
+        QTest::newRow("sales invoice, then a return invoice of the same sale") << "both";
+    }
+    void printedNumberIsUsedUp()
+    {
+        QFETCH(QString, then);
+        const QString param = folder().paramTkm();
+        const int stored = Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param).toInt();
+        const QString first = QStringLiteral("A%1").arg(stored + 1, 9, 10, QLatin1Char('0'));
+        const QString second = QStringLiteral("A%1").arg(stored + 2, 9, 10, QLatin1Char('0'));
+        const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
+
+        QPointer<SalesWindow> window = new SalesWindow(folder());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* box = window->findChild<QLineEdit*>(QStringLiteral("srvadi"));
+        auto* ftno = window->findChild<QLineEdit*>(QStringLiteral("ftno"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        auto scan = [box](const char* barcode) {
+            box->setFocus();
+            QTest::keyClicks(box, QString::fromLatin1(barcode));
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        auto fillCustomer = [&window] {
+            for (const auto& [name, text] : {std::pair{"unvn", "Güneş Ağaç"}, {"vno", "4567890123"}, {"vd", "Karşıyaka"},
+                                             {"shr", "İzmir"}})
+                window->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
+        };
+        auto print = [&](bool returnInvoice) {
+            QFile::remove(pdf);
+            if (!returnInvoice)
+                pickFromMenu(QStringLiteral("fatyazdirma"), QStringLiteral("Kdv Dahil"));
+            box->setFocus();
+            QTest::keyClick(box, returnInvoice ? Qt::Key_F7 : Qt::Key_F4);
+            return QTest::qWaitFor([&pdf] { return QFile::exists(pdf); }) ? pdfRawText(pdf) : QString();
+        };
+        scan("8690000000017");
+        fillCustomer();
+        QCOMPARE(ftno->text(), first);
+        const bool returnFirst = then == QLatin1String("return");
+        QVERIFY(print(returnFirst).contains(first));
+        // Used up the moment it is printed.
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 1));
+
+        if (then == QLatin1String("save")) {
+            typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_F11);
+            QTRY_VERIFY(window->sale(0)->isEmpty());
+            const QStringList lines = fileLines(folder().haraketDir() + u'/'
+                                                + MovementFile::fileName(QDate(2026, 12, 11), QStringLiteral("001")));
+            QVERIFY2(lines.filter(QStringLiteral("01-FIS-")).last().endsWith(u"<#>" + first + u"<#>"),
+                     qPrintable(lines.join(u'\n')));
+            QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 1));
+            QCOMPARE(ftno->text(), second);
+        } else if (then == QLatin1String("both")) {
+            const QString text = print(true);
+            QVERIFY2(text.contains(second) && !text.contains(first), qPrintable(text));
+            QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 2));
+        } else if (then == QLatin1String("reprint")) {
+            QVERIFY(print(false).contains(first));
+            QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 1));
+        } else {
+            if (returnFirst) {
+                typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F4);
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_F12);
+            } else {
+                window->sale(0)->setSelected(0);
+                QVERIFY(window->sale(0)->removeSelected());
+            }
+            QTRY_VERIFY(window->sale(0)->isEmpty());
+            // The next sale's invoice never carries the printed number.
+            scan("8690000000017");
+            fillCustomer();
+            const QString text = print(returnFirst);
+            QVERIFY2(text.contains(second) && !text.contains(first), qPrintable(text));
+            QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 2));
+        }
+        window->sale(0)->clear(QString(), QString());
+        window->close();
+    }
+
     void salesWindowPrintsWithF4AndF7()
     {
         QPointer<SalesWindow> window = new SalesWindow(folder());
@@ -338,7 +521,10 @@ private slots:
         QFile::remove(pdf);
         QVERIFY(QFile::remove(folder().tsrmDir() + QStringLiteral("/IadeFaturasi.aln")));
         QTest::keyClick(box, Qt::Key_F7);
-        QCOMPARE(m_asked, QStringList{QStringLiteral("Yazıcı Bulunamadı")});
+        // Which printer file is missing is said.
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.at(0).startsWith(QStringLiteral("Yazıcı Bulunamadı")));
+        QVERIFY2(m_asked.at(0).contains(folder().tsrmDir() + QStringLiteral("/IadeFaturasi.aln")), qPrintable(m_asked.at(0)));
         QVERIFY(!QFile::exists(pdf));
         QFile aln(folder().tsrmDir() + QStringLiteral("/IadeFaturasi.aln"));
         QVERIFY(aln.open(QIODevice::WriteOnly));

@@ -172,6 +172,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no haraket folder") << "haraket" << "Günlük toplam kaydedilemedi";
         QTest::newRow("movement file unwritable") << "haraket/HR111226.001" << "Satış kaydedilemedi";
+        // An amount wider than its field is never cut: the sale is refused whole.
+        QTest::newRow("total too wide") << "" << "1. satırın BİRİM FİYAT tutarı hareket dosyasının alanına sığmıyor";
     }
     void failedSaveChangesNothing()
     {
@@ -183,20 +185,24 @@ private slots:
         const QString target = m_dir->filePath(blocker);
         if (blocker == QLatin1String("haraket"))
             QVERIFY(QDir(target).removeRecursively());
-        else
+        else if (!blocker.isEmpty())
             QVERIFY(QFile::remove(target) && QDir().mkpath(target)); // a folder stands in the file's place
         const QByteArray param = readAll(folder().paramTkm());
         const QByteArray totals = readAll(totalsPath());
+        const QByteArray movement = readAll(movementPath());
 
         Numbering::InvoiceCounters invoice;
         invoice.show(SettingsStore(folder()), QString());
-        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("3,00"), DailyTotals::Kind::Nakit);
+        Checkout::Request request = saleRequest(QStringLiteral("0042"),
+                                                blocker.isEmpty() ? QStringLiteral("12.345.678,91") : QStringLiteral("3,00"),
+                                                DailyTotals::Kind::Nakit);
         request.invoice = &invoice;
         const Checkout::Result result = checkout().record(request);
         QVERIFY(!result.recorded);
         QVERIFY2(result.error.startsWith(message), qPrintable(result.error));
         QCOMPARE(readAll(folder().paramTkm()), param);
         QCOMPARE(readAll(totalsPath()), totals);
+        QCOMPARE(readAll(movementPath()), movement);
         QVERIFY(!QFile::exists(checkout().notePath()));
     }
 

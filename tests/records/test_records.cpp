@@ -5,6 +5,7 @@
 #include "records/numbering.h"
 #include "shell/durable_file.h"
 #include "shell/inifile.h"
+#include "shell/textcodec.h"
 #include "support/file_contents.h"
 #include "support/sale_lines.h"
 
@@ -60,6 +61,109 @@ private slots:
         QVERIFY(ret.endsWith("06-SON\r\n"));
         QCOMPARE(MovementFile::fileName(QDate(2020, 3, 7), QStringLiteral("01")), QStringLiteral("HR070320.01"));
         QCOMPARE(MovementFile::fileName(QDate(2020, 3, 7), QString()), QStringLiteral("HR070320."));
+    }
+
+    // Customer and line texts never break a block: a line break becomes a
+    // space and the marker "<#>" never stands inside a field, so a reader
+    // splitting the header at "<#>" finds the nine fields where they belong.
+    void fieldTextsKeepTheBlockLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("LF") << "Moda Cad.\nNo: 12" << "Moda Cad. No: 12";
+        QTest::newRow("CR LF") << "Moda Cad.\r\nNo: 12" << "Moda Cad. No: 12";
+        QTest::newRow("CR") << "A\rB" << "A B";
+        QTest::newRow("marker") << "Test<#>Ltd" << "Test< >Ltd";
+        QTest::newRow("marker made by taking one apart") << "<<#>#>" << "<< >#>";
+        QTest::newRow("paragraph separator") << QStringLiteral("A\u2029B") << "A B";
+        QTest::newRow("plain") << "Yıldız Gıda" << "Yıldız Gıda";
+    }
+    void fieldTextsKeepTheBlockLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QCOMPARE(MovementFile::fieldText(text), written);
+
+        // A customer whose every field holds a line break and the marker, and a line the same.
+        const QString bad = QStringLiteral("x\r\ny<#>z");
+        MovementFile::Sale sale;
+        sale.fisno = QStringLiteral("0007");
+        sale.when = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 0));
+        sale.customer = SaleCustomer{bad, bad, bad, bad, bad, bad, bad, bad, bad};
+        sale.ftno = bad;
+        sale.lines = {lineWith({{ColStokKodu, text}, {ColBarkod, bad}, {ColCinsi, text}, {ColDep, "1"},
+                                {ColKdv, "20"}, {ColBirimFiyat, "10,00"}, {ColMiktar, "1"}, {ColIndTop, "0,00"},
+                                {ColToplamTutar, "10,00"}})};
+        sale.gentop = sale.nkit = QStringLiteral("10,00");
+        sale.krd = QStringLiteral("0,00");
+        QTemporaryDir dir;
+        QVERIFY(MovementFile::record(dir.path(), QStringLiteral("001"), sale, false));
+        const QByteArray bytes = readAll(dir.filePath(MovementFile::fileName(sale.when.date(), QStringLiteral("001"))));
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.size(), 7); // six lines, each ended by CR LF, and nothing after the last
+        for (qsizetype i = 0; i < 6; ++i)
+            QVERIFY2(lines.at(i).endsWith('\r') && lines.at(i).count('\r') == 1, lines.at(i).constData());
+        const QString headerText = QString::fromLatin1(lines.at(0).chopped(1));
+        const QStringList fields = headerText.split(QStringLiteral("<#>"));
+        QCOMPARE(fields.size(), 11); // the start, nine fields, the empty piece after the closing marker
+        for (int f = 1; f <= 9; ++f)
+            QCOMPARE(fields.at(f), QStringLiteral("x y< >z"));
+        QCOMPARE(fields.at(10), QString());
+        QCOMPARE(lines.at(1).size(), 227 + 1);
+        QCOMPARE(TextCodec::fromCp1254(lines.at(1).mid(7, 40)).trimmed(), written.left(40).trimmed());
+        QCOMPARE(TextCodec::fromCp1254(lines.at(1).mid(7 + 41 + 41, 80)).trimmed(), written);
+    }
+
+    // The fields are the accounting side's: an amount wider than its 12
+    // characters is refused before anything is written, never cut.
+    void amountsTooWideAreRefused_data()
+    {
+        QTest::addColumn<int>("column"); // a line's column, or -1, -2, -3 for the three totals
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("named");
+        const QString wide = QStringLiteral("12.345.678,91");
+        QTest::newRow("unit price") << int(ColBirimFiyat) << wide << true << "BİRİM FİYAT";
+        QTest::newRow("quantity") << int(ColMiktar) << QStringLiteral("1234567890,123") << true << "MİKTAR";
+        QTest::newRow("discount") << int(ColIndTop) << wide << true << "İND TOP.";
+        QTest::newRow("line total") << int(ColToplamTutar) << wide << true << "TOPLAM TUTAR";
+        QTest::newRow("grand total") << -1 << wide << true << "Genel toplam";
+        QTest::newRow("cash") << -2 << wide << true << "Nakit";
+        QTest::newRow("card") << -3 << wide << true << "Kredi kartı";
+        QTest::newRow("negative, wide") << int(ColToplamTutar) << QStringLiteral("-1.234.567,89") << true << "TOPLAM TUTAR";
+        QTest::newRow("just fits") << -1 << QStringLiteral("1.234.567,89") << false << "";
+        QTest::newRow("negative, just fits") << int(ColToplamTutar) << QStringLiteral("-234.567,89") << false << "";
+    }
+    void amountsTooWideAreRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, amount);
+        QFETCH(bool, refused);
+        QFETCH(QString, named);
+        MovementFile::Sale sale;
+        sale.fisno = QStringLiteral("0001");
+        sale.when = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 0));
+        sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBirimFiyat, "1,00"}, {ColMiktar, "1"},
+                                {ColIndTop, "0,00"}, {ColToplamTutar, "1,00"}})};
+        sale.gentop = sale.nkit = QStringLiteral("1,00");
+        sale.krd = QStringLiteral("0,00");
+        if (column >= 0)
+            sale.lines[0][column] = amount;
+        else
+            *(column == -1 ? &sale.gentop : column == -2 ? &sale.nkit : &sale.krd) = amount;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(MovementFile::fileName(sale.when.date(), QStringLiteral("001")));
+        QString error;
+        QCOMPARE(MovementFile::record(dir.path(), QStringLiteral("001"), sale, false, &error), !refused);
+        QCOMPARE(QFile::exists(path), !refused);
+        if (!refused) {
+            QVERIFY(readAll(path).contains(MovementFile::field(amount, 12).toLatin1()));
+            return;
+        }
+        QVERIFY2(error.contains(named) && error.contains(amount), qPrintable(error));
+        QVERIFY(MovementFile::record(dir.path(), QStringLiteral("001"), sale, true, &error) == false);
+        QVERIFY(!QFile::exists(path));
     }
 
     void appendWholeOrNothing()
@@ -155,6 +259,28 @@ private slots:
         // A series never shown stores 0.
         QVERIFY(counters.store(store, QStringLiteral("2")));
         QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("earno"), path), QStringLiteral("0"));
+    }
+
+    // A number once stored is used: a counter shown earlier (another sale,
+    // another till) never takes the stored number back.
+    void usedInvoiceNumbersAreNeverGivenAgain()
+    {
+        QTemporaryDir dir;
+        const SettingsStore store{ProgramFolder(dir.path())};
+        const QString path = store.folder().paramTkm();
+        Ini::writeKey(QStringLiteral("sablon"), QStringLiteral("fattur"), QStringLiteral("A"), path);
+        Ini::writeKey(QStringLiteral("sablon"), QStringLiteral("fatno"), QStringLiteral("5"), path);
+        Numbering::InvoiceCounters first, second;
+        QCOMPARE(first.show(store, QString()).number, QStringLiteral("A000000006"));
+        QVERIFY(!first.isUsed(store, QString()));
+        QVERIFY(first.store(store, QString()));
+        QVERIFY(first.isUsed(store, QString()));
+        QCOMPARE(second.show(store, QString()).number, QStringLiteral("A000000007"));
+        QVERIFY(second.store(store, QString()));
+        QVERIFY(first.store(store, QString())); // the earlier sale saved later
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), path), QStringLiteral("7"));
+        first.keep(QString(), 6);
+        QVERIFY(first.isUsed(store, QString()));
     }
 
     void dailyTotals()

@@ -173,6 +173,24 @@ private slots:
         QVERIFY(!QFile::exists(DailyTotals::path(folder().haraketDir(), m_now.date())));
     }
 
+    // An amount the movement file cannot hold is refused before anything is
+    // written or asked: the sale stays on the screen, the numbers stay.
+    void amountTooWideForTheFileIsRefused()
+    {
+        scan(QStringLiteral("8690000000017")); // 10,00
+        m_window->sale(0)->setSelected(0);
+        m_window->sale(0)->setQuantity(QStringLiteral("1000000")); // 10.000.000,00: 13 characters
+        const QByteArray param = readAll(folder().paramTkm());
+        key(Qt::Key_F2);
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.at(0).contains(QStringLiteral("10.000.000,00")), qPrintable(m_asked.at(0)));
+        QVERIFY(!QApplication::activeModalWidget()); // no record-type dialog
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+        QVERIFY(!QFile::exists(movementFile(m_now.date())));
+        QCOMPARE(readAll(folder().paramTkm()), param);
+        QCOMPARE(text("fisno"), QStringLiteral("0041"));
+    }
+
     void returnSaveOffersOnlyTheReturn()
     {
         scan(QStringLiteral("8690000000017"));

@@ -397,7 +397,7 @@ private slots:
         sale.clear(QStringLiteral("120.99"), QStringLiteral("Peşin Müşteri"));
         QVERIFY(sale.isEmpty());
         QCOMPARE(sale.customer().ckod, QStringLiteral("120.01.001"));
-        QCOMPARE(sale.customer().tag, QStringLiteral("1"));
+        QCOMPARE(sale.customer().tag, QString()); // the next sale is no e-document
         QCOMPARE(sale.customer().unvn, QString());
         QCOMPARE(sale.texts().cr2, QStringLiteral("Peşin Müşteri"));
         QCOMPARE((QStringList{sale.texts().gentop, sale.texts().nkit, sale.texts().krd, sale.texts().para, sale.texts().prust, sale.texts().bky}),

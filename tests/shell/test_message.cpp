@@ -92,6 +92,44 @@ private slots:
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("yazi"))->text().contains(u'\n'));
     }
 
+    // Enter on a question answers with its default button: "HAYIR" when the
+    // question deletes something, so a key pressed once too often keeps it.
+    void enterAnswersTheDefault_data()
+    {
+        QTest::addColumn<bool>("deletes");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("question that deletes") << true << "HAYIR" << int(QDialog::Rejected);
+        QTest::newRow("other question") << false << "EVET" << int(QDialog::Accepted);
+    }
+    void enterAnswersTheDefault()
+    {
+        QFETCH(bool, deletes);
+        QFETCH(QString, focused);
+        QFETCH(int, answer);
+        MessageRequest request{QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"), MsgTitle::Dikkat,
+                               MsgIcon::Warning, MsgButtons::YesNo, false, QString()};
+        request.defaultNo = deletes;
+        MessageWindow w(request);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.defaultButton()->text(), focused);
+        QCOMPARE(QApplication::focusWidget(), w.defaultButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.result(), answer);
+
+        MessageRequest seen;
+        MessageHandler previous = setMessageHandler([&seen](const MessageRequest& r) {
+            seen = r;
+            return false;
+        });
+        QVERIFY(!askBeforeDeleting(QStringLiteral("Sil?")));
+        QVERIFY(seen.defaultNo);
+        QCOMPARE(seen.buttons, MsgButtons::YesNo);
+        setMessageHandler(previous);
+    }
+
     // A notice nobody asked for (from the register, from the network) shows
     // beside the working window and never takes its keys: what is typed
     // while it comes up lands in the field that had the focus. Once the

@@ -53,7 +53,9 @@ const Column kColumns[] = {
     {175, 20, u"Tutar", "STOK TOPTUTAR", PageCanvas::AlignRight},
 };
 
-InvoiceLayout makeLayout(const QString& title, const ReceiptLayoutSettings& company)
+// A printed page is not an electronic document: the title says what it is,
+// the small note which electronic kind the customer takes.
+InvoiceLayout makeLayout(const QString& title, const QString& note, const ReceiptLayoutSettings& company)
 {
     InvoiceLayout layout;
     layout.pageMm = QSizeF(210, 297);
@@ -66,6 +68,8 @@ InvoiceLayout makeLayout(const QString& title, const ReceiptLayoutSettings& comp
     header << atTop(label(kLeft, 8, 100, 22, company.ust, QString(), 8.5));
     header << label(110, 0, kRight - 110, 9, title, QString(), 15, true, PageCanvas::AlignRight);
     header << label(110, 10, kRight - 110, 0, QString(), QString(), 8, false, PageCanvas::AlignLeft, QStringLiteral("T"));
+    if (!note.isEmpty())
+        header << label(110, 11, kRight - 110, 4.5, note, QString(), 7.5, false, PageCanvas::AlignRight);
     const std::pair<const char16_t*, const char*> info[] = {
         {u"Fatura No", "FATURA NO"}, {u"Tarih", "FATURA TARIHI"}, {u"Saat", "FATURA SAATI"}};
     for (int i = 0; i < 3; ++i) {
@@ -75,13 +79,17 @@ InvoiceLayout makeLayout(const QString& title, const ReceiptLayoutSettings& comp
         header << label(155, y, 40, 6.5, QString(), QLatin1String(info[i].second), 8.5, false, PageCanvas::AlignRight,
                         QStringLiteral("TRB"));
     }
-    header << label(130, 56, 65, 6, QStringLiteral("Sayfa {SAYFA}"), QString(), 8, false, PageCanvas::AlignRight);
+    header << label(110, 55, kRight - 110, 4.5, QStringLiteral("{KDVDURUMU}"), QString(), 7.5, false,
+                    PageCanvas::AlignRight);
+    header << label(130, 60, 65, 5, QStringLiteral("Sayfa {SAYFA} / {SAYFALAR}"), QString(), 8, false,
+                    PageCanvas::AlignRight);
 
     header << label(kLeft, 34, 105, 40, QString(), QString(), 8, false, PageCanvas::AlignLeft, QStringLiteral("LTRB"));
     header << label(kLeft + 1, 35, 103, 5, QStringLiteral("SAYIN"), QString(), 8, true);
-    header << label(kLeft + 1, 40, 103, 6, QString(), QStringLiteral("CARI UNVAN"), 10, true);
-    header << atTop(label(kLeft + 1, 46, 103, 9, QString(), QStringLiteral("CARI ADRES"), 8.5));
-    header << label(kLeft + 1, 55, 103, 5, QString(), QStringLiteral("CARI SEHIR"), 8.5);
+    // Room for a title of two lines: company names run long.
+    header << atTop(label(kLeft + 1, 40, 103, 9, QString(), QStringLiteral("CARI UNVAN"), 9.5, true));
+    header << atTop(label(kLeft + 1, 49, 103, 8, QString(), QStringLiteral("CARI ADRES"), 8));
+    header << label(kLeft + 1, 57, 103, 4, QString(), QStringLiteral("CARI SEHIR"), 8);
     const std::pair<const char16_t*, const char*> customer[] = {
         {u"Vergi Dairesi", "CARI VERGIDAIRESI"}, {u"Vergi No", "CARI VERGINO"}, {u"Telefon", "CARI TELEFON"}};
     header << label(kLeft + 1, 61, 25, 4.5, QString::fromUtf16(customer[0].first), QString(), 8, true);
@@ -140,20 +148,25 @@ bool write(const ProgramFolder& folder, QString* error)
     ReceiptLayoutSettings company;
     SettingsStore(folder).read(company, {QStringLiteral("baslik"), QStringLiteral("fis")});
     struct Kind {
-        QString selectionFile, layout, title;
+        QString selectionFile, layout, title, note;
     };
+    const QString sales = QStringLiteral("FATURA");
     const Kind kinds[] = {
-        {InvoiceLayoutFiles::salesSelectionFile(QString()), QStringLiteral("SatisFaturasi"), QStringLiteral("SATIŞ FATURASI")},
-        {InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("1")), QStringLiteral("EFatura"), QStringLiteral("e-FATURA")},
-        {InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("2")), QStringLiteral("EArsiv"), QStringLiteral("e-ARŞİV FATURA")},
-        {InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("3")), QStringLiteral("EFaturaYeniCari"), QStringLiteral("e-FATURA")},
-        {InvoiceLayoutFiles::returnSelectionFile(), QStringLiteral("IadeFaturasi"), QStringLiteral("İADE FATURASI")},
+        {InvoiceLayoutFiles::salesSelectionFile(QString()), QStringLiteral("SatisFaturasi"), sales, QString()},
+        {InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("1")), QStringLiteral("EFatura"), sales,
+         QStringLiteral("e-Belge türü: e-Fatura")},
+        {InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("2")), QStringLiteral("EArsiv"), sales,
+         QStringLiteral("e-Belge türü: e-Arşiv Fatura")},
+        {InvoiceLayoutFiles::salesSelectionFile(QStringLiteral("3")), QStringLiteral("EFaturaYeniCari"), sales,
+         QStringLiteral("e-Belge türü: e-Fatura / e-Arşiv (yeni cari)")},
+        {InvoiceLayoutFiles::returnSelectionFile(), QStringLiteral("IadeFaturasi"), QStringLiteral("İADE FATURASI"),
+         QString()},
     };
     for (const Kind& kind : kinds) {
         const QString layoutPath = folder.tsrmDir() + u'/' + kind.layout;
-        if (!DurableFile::replace(layoutPath, InvoiceLayoutFormat::write(makeLayout(kind.title, company)))
+        if (!DurableFile::replace(layoutPath, InvoiceLayoutFormat::write(makeLayout(kind.title, kind.note, company)))
             || !DurableFile::replace(layoutPath + QStringLiteral(".aln"),
-                                     InvoiceLayoutFiles::printerFileBytes(kind.title, QStringLiteral("fatura.pdf")))
+                                     InvoiceLayoutFiles::printerFileBytes(kind.layout, QStringLiteral("fatura.pdf")))
             || !DurableFile::replace(folder.tsrmDefaultDir() + u'/' + kind.selectionFile,
                                      InvoiceLayoutFiles::selectionFileBytes(kind.layout))) {
             if (error)
