@@ -22,10 +22,11 @@ bool advanceReceipt(const SettingsStore& store, const QString& shown, const QDat
                     QString* error)
 {
     const qint64 number = qint64(Num::parseInt(shown).value_or(0)) + 1;
-    if (!store.setParam(QStringLiteral("fisnolaritarih"), Clock::shortDate(today))
-        || !store.setParam(QStringLiteral("fisnolari"), QString::number(number))) {
+    QString reason;
+    if (!store.setParam(QStringLiteral("fisnolaritarih"), Clock::shortDate(today), &reason)
+        || !store.setParam(QStringLiteral("fisnolari"), QString::number(number), &reason)) {
         if (error)
-            *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
+            *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor: ") + reason + u')';
         return false;
     }
     if (next)

@@ -1,5 +1,6 @@
 #include "sales/sale_finisher.h"
 
+#include "config/folder_check.h"
 #include "invoice/invoice_prompt.h"
 #include "records/exchange_scheduler.h"
 #include "register/bridge_protocol.h"
@@ -26,7 +27,9 @@ void SaleFinisher::showInvoiceNumber()
 {
     SaleTab* s = m_parts.tabs->activeSale();
     const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer().tag : QString());
-    if (!shown.error.isEmpty())
+    if (!shown.error.isEmpty() && !m_setup->registerProblem.isEmpty())
+        m_parts.header->invoiceNumberBox()->clear(); // the unreadable param.tkm was reported at opening
+    else if (!shown.error.isEmpty())
         duzmesaj(shown.error);
     else
         m_parts.header->invoiceNumberBox()->setText(shown.number);
@@ -46,11 +49,20 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
                                 &m_invoice};
 }
 
+bool SaleFinisher::refusedWithoutRegisterName()
+{
+    if (m_setup->registerProblem.isEmpty())
+        return false;
+    mesajgoster(FolderCheck::saveRefusal(m_setup->registerProblem), MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    emit focusWanted();
+    return true;
+}
+
 void SaleFinisher::saveSale(bool receipt)
 {
     const int index = m_parts.tabs->currentIndex();
     SaleTab* s = m_parts.tabs->sale(index);
-    if (!s || s->isEmpty())
+    if (!s || s->isEmpty() || refusedWithoutRegisterName())
         return;
     m_receiptMode = receipt;
     RegisterController* reg = m_parts.registerController;
@@ -127,7 +139,7 @@ RegisterSale SaleFinisher::registerSale(const SaleTab& s) const
 void SaleFinisher::saveReturn()
 {
     SaleTab* s = m_parts.tabs->activeSale();
-    if (!s || s->isEmpty())
+    if (!s || s->isEmpty() || refusedWithoutRegisterName())
         return;
     if (m_parts.registerController->returnsThroughRegister()) {
         m_parts.registerController->openReturn(registerSale(*s));

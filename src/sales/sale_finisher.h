@@ -63,6 +63,8 @@ private:
     // The record-type dialog and the checkout; the choice when recorded.
     std::optional<DailyTotals::Kind> recordWithDialog(int index, bool receipt);
     void clearAfterSave(int index, const Checkout::Result& result);
+    // Without a register name nothing is recorded: says why, true when refused.
+    bool refusedWithoutRegisterName();
     void recordRegisterSale(const RegisterRecord& record);
     // "Nakit [F2]" of the payment panel.
     void payWithoutRegister();
