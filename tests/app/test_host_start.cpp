@@ -2,7 +2,7 @@
 #include "config/localdb.h"
 #include "config/settings_events.h"
 #include "folder_setup.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"

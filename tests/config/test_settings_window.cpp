@@ -7,7 +7,7 @@
 #include "support/file_contents.h"
 #include "support/injected_faults.h"
 #include "support/laid_out_folder.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/host_connection.h"
 #include "shell/inifile.h"
 #include "shell/message.h"

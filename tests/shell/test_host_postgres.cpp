@@ -4,7 +4,7 @@
 #include "app/tray_window.h"
 #include "config/localdb.h"
 #include "folder_setup.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
