@@ -1,10 +1,10 @@
 // The host road against a real networked database server: PostgreSQL on
 // 127.0.0.1, started by the test in a folder of its own, reached through
 // its ODBC driver exactly as the till reaches a shop's server.
+#include "app/sales_window.h"
 #include "app/tray_window.h"
 #include "config/localdb.h"
 #include "folder_setup.h"
-#include "app/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
