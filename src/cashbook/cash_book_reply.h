@@ -19,6 +19,8 @@ public:
     void add(const QByteArray& piece);
     bool confirmed() const;
     bool tooLong() const { return m_tooLong; }
+    // The service said in so many words that it did not store the entry.
+    bool refused() const { return m_received == "kayityapilmadi"; }
 
 private:
     QByteArray m_received;
