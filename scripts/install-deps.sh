@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-multimedia-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
+  postgresql odbc-postgresql
   libbenchmark-dev librapidcheck-dev
   xvfb xauth poppler-utils fonts-dejavu-core
 )
@@ -24,13 +25,17 @@ if [ ${#missing[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The host connection reaches SQL Server through the FreeTDS ODBC driver and
-# the demo and tests reach SQLite files through SQLite3; both must be known
-# to the driver manager (the packages register them unless told not to).
+# The host connection reaches SQL Server through the FreeTDS ODBC driver,
+# the demo and tests reach SQLite files through SQLite3 and a networked
+# PostgreSQL server of the tests' own through "PostgreSQL Unicode"; each must
+# be known to the driver manager (the packages register them unless told not to).
 drivers=$(odbcinst -q -d 2>/dev/null || true)
 if ! grep -qx '\[FreeTDS\]' <<<"$drivers"; then
   $SUDO odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini >/dev/null
 fi
 if ! grep -qx '\[SQLite3\]' <<<"$drivers"; then
   $SUDO odbcinst -i -d -f /usr/share/sqliteodbc/unixodbc.ini >/dev/null
+fi
+if ! grep -qx '\[PostgreSQL Unicode\]' <<<"$drivers"; then
+  $SUDO odbcinst -i -d -f /usr/share/psqlodbc/odbcinst.ini.template >/dev/null
 fi

@@ -3,6 +3,7 @@
 #include "app/sale_tabs_widget.h"
 #include "app/sales_header_widget.h"
 #include "app/sales_status_bar.h"
+#include "config/folder_check.h"
 #include "invoice/invoice_prompt.h"
 #include "records/exchange_scheduler.h"
 #include "register/bridge_protocol.h"
@@ -54,7 +55,9 @@ void SaleFinisher::showInvoiceNumber()
         return;
     }
     const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer().tag : QString());
-    if (!shown.error.isEmpty())
+    if (!shown.error.isEmpty() && !m_setup->registerProblem.isEmpty())
+        m_parts.header->invoiceNumberBox()->clear(); // the unreadable param.tkm was reported at opening
+    else if (!shown.error.isEmpty())
         duzmesaj(shown.error);
     else
         m_parts.header->invoiceNumberBox()->setText(shown.number);
@@ -120,11 +123,20 @@ bool SaleFinisher::fitsMovementFile(const SaleTab& sale) const
     return false;
 }
 
+bool SaleFinisher::refusedWithoutRegisterName()
+{
+    if (m_setup->registerProblem.isEmpty())
+        return false;
+    mesajgoster(FolderCheck::saveRefusal(m_setup->registerProblem), MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    emit focusWanted();
+    return true;
+}
+
 void SaleFinisher::saveSale(bool receipt)
 {
     const int index = m_parts.tabs->currentIndex();
     SaleTab* s = m_parts.tabs->sale(index);
-    if (!s || s->isEmpty() || !fitsMovementFile(*s))
+    if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
     m_receiptMode = receipt;
     RegisterController* reg = m_parts.registerController;
@@ -217,7 +229,7 @@ RegisterSale SaleFinisher::registerSale(const SaleTab& s) const
 void SaleFinisher::saveReturn()
 {
     SaleTab* s = m_parts.tabs->activeSale();
-    if (!s || s->isEmpty() || !fitsMovementFile(*s))
+    if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
     if (m_parts.registerController->returnsThroughRegister()) {
         m_parts.registerController->openReturn(registerSale(*s));

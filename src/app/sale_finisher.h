@@ -69,6 +69,8 @@ private:
     bool fitsMovementFile(const SaleTab& sale) const;
     // A confirmed return leaves an empty sale without customer kind.
     void clearReturn(int index);
+    // Without a register name nothing is recorded: says why, true when refused.
+    bool refusedWithoutRegisterName();
     void recordRegisterSale(const RegisterRecord& record);
     // "Nakit [F2]" of the payment panel.
     void payWithoutRegister();

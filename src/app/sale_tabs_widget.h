@@ -47,5 +47,6 @@ private:
     std::array<SaleTab*, 2> m_sales{};
     SaleTab* m_reduced; // the third sale's list; nothing fills it
     std::array<SaleTabWidget*, 3> m_pages{};
-    QColor m_selectionColour;
+    // The band kur lays out, until the settings give their own.
+    QColor m_selectionColour{255, 224, 130};
 };

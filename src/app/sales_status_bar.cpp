@@ -20,6 +20,7 @@ SalesStatusBar::SalesStatusBar(QWidget* parent)
         addWidget(l, l == m_panels[4] ? 1 : 0);
     }
     m_panels[3]->setObjectName(QStringLiteral("personel"));
+    m_panels[4]->setObjectName(QStringLiteral("sunucu"));
     m_exchange->setObjectName(QStringLiteral("Label11"));
     m_exchange->setStyleSheet(QStringLiteral("QLabel{color:red; font-weight:bold;}"));
     addPermanentWidget(m_exchange);
@@ -56,4 +57,10 @@ void SalesStatusBar::setCashier(const QString& code, const QString& name)
 void SalesStatusBar::setExchangeStatus(const QString& text)
 {
     m_exchange->setText(text);
+}
+
+void SalesStatusBar::setHostStatus(const QString& text, bool ok)
+{
+    m_panels[4]->setText(text);
+    m_panels[4]->setStyleSheet(ok ? QString() : QStringLiteral("QLabel{color:#b00000;}"));
 }

@@ -8,7 +8,8 @@ class QLabel;
 class QTimer;
 
 // The sales window's status bar "s1": date and time (ticking every
-// second), the cashier, and the shared-folder exchange in red while it runs.
+// second), the cashier, the state of the host connection, and the
+// shared-folder exchange in red while it runs.
 class SalesStatusBar : public QStatusBar {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     // Set by the staff window; stays until another cashier is chosen.
     void setCashier(const QString& code, const QString& name);
     void setExchangeStatus(const QString& text);
+    // The host connection in a few words; `ok` false shows it in red.
+    void setHostStatus(const QString& text, bool ok);
 
 private:
     void showClock();

@@ -6,6 +6,7 @@
 #include "app/sales_status_bar.h"
 #include "cashbook/cash_book_window.h"
 #include "config/admin_login_dialog.h"
+#include "config/folder_check.h"
 #include "config/settings_events.h"
 #include "config/settings_login_dialog.h"
 #include "customers/customer_list_window.h"
@@ -18,6 +19,7 @@
 #include "register/register_controller.h"
 #include "register/register_settings_window.h"
 #include "shell/clock.h"
+#include "shell/durable_file.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
 #include "shell/programs.h"
@@ -102,6 +104,11 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
             focusBarcode();
     });
 
+    if (HostConnection* host = programHost()) {
+        connect(host, &HostConnection::connectStarted, this, &SalesWindow::showHostStatus);
+        connect(host, &HostConnection::connectFinished, this, &SalesWindow::showHostStatus);
+    }
+
     // Opening, in order; a step that fails leaves the designed values.
     Programs::start(m_folder.file(QStringLiteral("vpn/varira.exe")));
     m_tabs->setCurrentIndex(0);
@@ -109,7 +116,10 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     restoreColumnWidths();
     loadSettings();
     connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &SalesWindow::loadSettings);
-    // A save that a crash interrupted is finished or taken back first.
+    // Temporary files a crash or a kill left behind go first; then a save
+    // that a crash interrupted is finished or taken back.
+    for (const QString& dir : {m_folder.dir(), m_folder.haraketDir(), m_folder.posfisDir()})
+        DurableFile::removeLeftovers(dir);
     QString repairError;
     if (!Checkout(m_folder, m_setup.params.kasa).repairInterruptedSave(&repairError))
         mesajgoster(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
@@ -172,7 +182,8 @@ bool SalesWindow::saleOpen() const
 void SalesWindow::loadSettings()
 {
     m_store.read(m_setup.settings, {QStringLiteral("ses"), QStringLiteral("yazici"), QStringLiteral("per"),
-                                    QStringLiteral("liste"), QStringLiteral("stok")});
+                                    QStringLiteral("liste"), QStringLiteral("stok"), QStringLiteral("server")});
+    showHostStatus();
 
     const SalesLook look = salesLook(m_setup.settings, FontStyle{font().family(), font().pointSize(), false});
     if (look.fullScreen && !(windowFlags() & Qt::FramelessWindowHint)) {
@@ -189,6 +200,28 @@ void SalesWindow::loadSettings()
     m_store.read(m_setup.receipt);
     loadParams();
     m_finisher->showInvoiceNumber();
+    // Shown once when the window is up, and again only when it changes.
+    QTimer::singleShot(0, this, &SalesWindow::reportFolderProblems);
+}
+
+void SalesWindow::showHostStatus()
+{
+    HostConnection* host = programHost();
+    if (!host)
+        return;
+    const HostStatus status = hostStatus(*host, !m_setup.settings.server.trimmed().isEmpty());
+    m_statusBar->setHostStatus(status.text, status.ok);
+}
+
+void SalesWindow::reportFolderProblems()
+{
+    const QString problems = FolderCheck::openingProblems(m_folder);
+    if (problems == m_reportedProblems)
+        return;
+    m_reportedProblems = problems;
+    if (!problems.isEmpty())
+        mesajgoster(problems, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    focusBarcode();
 }
 
 void SalesWindow::loadParams()
@@ -196,6 +229,7 @@ void SalesWindow::loadParams()
     ParamSettings p;
     m_store.read(p);
     m_setup.params = p;
+    m_setup.registerProblem = FolderCheck::registerProblem(m_folder);
     m_setup.scale = ScaleSettings::read(m_folder.paramTkm());
     m_header->setRegisterName(p.kasa);
     m_exchange->setFolders(p.kasa, p.tkmgen, p.tkmposfis);

@@ -74,6 +74,9 @@ private:
     void openCashBook();
     void openRegisterSettings();
     void loadParams();
+    // A missing or unreadable param.tkm or data.dbs, in a message.
+    void reportFolderProblems();
+    void showHostStatus();
     void restoreColumnWidths();
     void storeColumnWidths();
 
@@ -90,4 +93,5 @@ private:
     SaleFinisher* m_finisher = nullptr;
 
     bool m_customerWindowOpen = false;
+    QString m_reportedProblems;
 };

@@ -1,6 +1,7 @@
 #include "app/tray_window.h"
 
 #include "app/sales_window.h"
+#include "config/settings_events.h"
 #include "config/settings_login_dialog.h"
 #include "config/settings_store.h"
 #include "shell/connection_window.h"
@@ -91,6 +92,7 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     m_host = new HostConnection(this);
     setProgramHost(m_host);
     connect(m_host, &HostConnection::connectFinished, this, &TrayWindow::finishHostConnection);
+    connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &TrayWindow::reconnectAfterSave);
     m_animation = new QTimer(this);
     m_animation->setInterval(500);
     connect(m_animation, &QTimer::timeout, this, [this] {
@@ -102,6 +104,11 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     // With a tray icon the program lives on after the sales window closes;
     // without one, closing the sales window ends it.
     QApplication::setQuitOnLastWindowClosed(!m_tray);
+}
+
+TrayWindow::~TrayWindow()
+{
+    delete m_sales;
 }
 
 SalesWindow* TrayWindow::showSalesWindow()
@@ -130,19 +137,46 @@ void TrayWindow::startHostConnection()
     runHostConnection(false);
 }
 
-void TrayWindow::runHostConnection(bool fromButton)
+namespace {
+
+HostSettings storedHostSettings(const ProgramFolder& folder)
 {
-    // Read afresh at every run.
     WorkstationSettings stored;
-    SettingsStore(m_folder).read(stored, {QStringLiteral("server")});
+    SettingsStore(folder).read(stored, {QStringLiteral("server")});
     HostSettings settings;
     settings.server = stored.server;
     settings.sql = stored.sql;
     settings.msql = stored.msql;
     settings.kuladi = stored.kuladi;
     settings.sifre = stored.serverSifre;
+    return settings;
+}
+
+bool sameHost(const HostSettings& a, const HostSettings& b)
+{
+    return a.server == b.server && a.sql == b.sql && a.msql == b.msql && a.kuladi == b.kuladi && a.sifre == b.sifre;
+}
+
+} // namespace
+
+void TrayWindow::runHostConnection(bool fromButton)
+{
+    // Read afresh at every run.
+    m_lastHost = storedHostSettings(m_folder);
     m_connectFromButton = fromButton;
-    m_host->connectToHost(settings);
+    m_host->connectToHost(m_lastHost);
+}
+
+void TrayWindow::reconnectAfterSave()
+{
+    // New host settings, or the old ones while the host is not reached: a
+    // new run, reported like one the cashier started.
+    const HostSettings now = storedHostSettings(m_folder);
+    if (now.server.trimmed().isEmpty() || m_host->isConnecting())
+        return;
+    if (sameHost(now, m_lastHost) && m_host->companyOpen())
+        return;
+    runHostConnection(true);
 }
 
 void TrayWindow::finishHostConnection(const HostConnectResult& result)
@@ -157,7 +191,9 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
         m_salesWindowAction->setEnabled(true);
         setTrayAnimated(false);
     }
-    if (!result.masterOpen)
+    // The run at start shows its failure once, in the connection window,
+    // also when only the company database stayed closed.
+    if (!result.masterOpen || (!m_connectFromButton && !result.errors.isEmpty()))
         showConnectionWindow(result.errors.value(0));
 }
 

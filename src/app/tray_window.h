@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/program_folder.h"
+#include "shell/host_settings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,8 @@ class TrayWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TrayWindow(ProgramFolder folder);
+    // Takes the sales window with it (and so its exchange thread).
+    ~TrayWindow() override;
 
     // Opens (or raises) the sales window with its caption.
     SalesWindow* showSalesWindow();
@@ -37,6 +40,8 @@ public:
 
 private:
     void runHostConnection(bool fromButton);
+    // After the settings are saved: a new connection run when the host settings changed or the host is not reached.
+    void reconnectAfterSave();
     void finishHostConnection(const HostConnectResult& result);
     void showConnectionWindow(const QString& error);
     void setTrayAnimated(bool on);
@@ -49,6 +54,7 @@ private:
     HostConnection* m_host = nullptr;
     QPointer<ConnectionWindow> m_connection;
     QTimer* m_animation = nullptr;
+    HostSettings m_lastHost;
     bool m_connectFromButton = false;
     bool m_animationLit = false;
 };

@@ -13,6 +13,8 @@ CashBookClient::CashBookClient(CashBookLink link, QObject* parent)
     m_replyWait->setSingleShot(true);
     m_replyWait->setInterval(m_link.replyWaitMs);
     connect(m_replyWait, &QTimer::timeout, this, &CashBookClient::endReplyWait);
+    // Qt's own buffer stays small too: a flooding peer waits on the network.
+    m_socket->setReadBufferSize(CashBookReply::kMaxBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &CashBookClient::readReply);
 }
 
@@ -71,6 +73,12 @@ void CashBookClient::readReply()
     if (!m_replyWait->isActive())
         return; // nothing was sent, or the wait is over
     m_reply.add(piece);
+    if (m_reply.tooLong()) {
+        // No service answers at such length: stop reading and let the wait
+        // end as for any wrong reply.
+        m_socket->abort();
+        return;
+    }
     if (m_reply.confirmed()) {
         m_replyWait->stop();
         emit confirmed();

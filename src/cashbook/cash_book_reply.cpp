@@ -3,7 +3,19 @@
 #include "cashbook/cash_book_entry.h"
 #include "shell/textcodec.h"
 
+void CashBookReply::add(const QByteArray& piece)
+{
+    if (m_tooLong)
+        return;
+    if (m_received.size() + piece.size() > kMaxBytes) {
+        m_tooLong = true;
+        m_received.clear();
+        return;
+    }
+    m_received += piece;
+}
+
 bool CashBookReply::confirmed() const
 {
-    return TextCodec::fromCp1254(m_received) == QLatin1String(CashBook::kConfirmation);
+    return !m_tooLong && TextCodec::fromCp1254(m_received) == QLatin1String(CashBook::kConfirmation);
 }

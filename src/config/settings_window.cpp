@@ -397,8 +397,9 @@ QStringList SettingsWindow::save()
     p.efatno = m_ui->efatno->text();
     p.eartur = m_ui->eartur->text();
     p.earno = m_ui->earno->text();
-    if (!m_store.write(p))
-        failed.append(QStringLiteral("param.tkm"));
+    QString paramError;
+    if (!m_store.write(p, &paramError))
+        failed.append(QStringLiteral("param.tkm: ") + paramError);
     if (!saveScaleSettings())
         failed.append(QStringLiteral("param.tkm terazi"));
 
@@ -472,8 +473,13 @@ void SettingsWindow::saveAndClose()
             return;
     }
     const QStringList failed = save();
-    if (!failed.isEmpty())
-        mesajgoster(QStringLiteral("Kaydedilemeyen ayarlar:\n") + failed.join(u'\n'), MsgTitle::Dikkat,
-                    MsgIcon::Warning, MsgButtons::Ok);
+    if (!failed.isEmpty()) {
+        // The window stays open with the edits, to be saved again once the
+        // reason (a full disk, a read-only folder) is gone.
+        mesajgoster(QStringLiteral("Kaydedilemeyen ayarlar:\n") + failed.join(u'\n')
+                        + QStringLiteral("\n\nDeğişiklikler pencerede duruyor; sorun giderilince tekrar kaydedin."),
+                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+        return;
+    }
     accept();
 }

@@ -1,5 +1,6 @@
 #include "records/checkout.h"
 
+#include "config/folder_check.h"
 #include "printing/printer_service.h"
 #include "records/pos_export.h"
 #include "shell/clock.h"
@@ -173,6 +174,15 @@ bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QStrin
 Checkout::Result Checkout::record(const Request& request) const
 {
     Result result;
+    // Every file of the sale carries the register's name: without one,
+    // nothing is written at all (no stub param.tkm, no nameless file).
+    if (m_registerName.trimmed().isEmpty() || !FolderCheck::isUsableRegisterName(m_registerName)) {
+        QString problem = FolderCheck::registerProblem(m_folder);
+        if (problem.isEmpty())
+            problem = QStringLiteral("kasa adı okunamadı");
+        result.error = FolderCheck::saveRefusal(problem);
+        return result;
+    }
     // Refused before any number or total is stored: the sale stays as it is.
     if (!MovementFile::fitsFields(request.sale, &result.error))
         return result;
@@ -239,12 +249,13 @@ Checkout::Result Checkout::record(const Request& request) const
         }
         // The total's new name is put down with the block's folder below;
         // until then the note answers for it.
-        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal, nullptr,
+        QString totalError;
+        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal, &totalError,
                                     DurableFile::FolderSync::ByCaller)) {
             settle(false);
             putNumbersBack();
             result.error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket
-                + QStringLiteral("\nSatış ekranda duruyor, tekrar kaydedebilirsiniz...");
+                + QStringLiteral("\n") + totalError + QStringLiteral("\nSatış ekranda duruyor, tekrar kaydedebilirsiniz...");
             return result;
         }
     }
@@ -284,9 +295,17 @@ Checkout::Result Checkout::record(const Request& request) const
 
     if (request.posFile) {
         QByteArray bytes;
+        QString posError;
         result.posFileWritten = PosExport::build(request.sale.lines, request.posFile->paymentKind,
-                                                 request.posFile->cardNumber, request.sale.krd, &bytes)
-            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes);
+                                                 request.posFile->cardNumber, request.sale.krd, &bytes, &posError)
+            && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, &posError);
+        if (!result.posFileWritten) {
+            // The file there is the previous sale's: it must never go out as this one's.
+            const QString stale = PosExport::discard(m_folder.posfisDir(), m_registerName);
+            result.warnings.append(QStringLiteral("Satış kaydedildi, ancak POS fişi yazılamadı: ") + posError
+                                   + QStringLiteral("\nBu satışın POS fişi gönderilemez; POS programına elle girin.")
+                                   + (stale.isEmpty() ? QString() : u'\n' + stale));
+        }
     }
     return result;
 }

@@ -9,6 +9,14 @@
 
 namespace Exchange {
 
+namespace {
+
+// A temporary file in a folder every register writes is a leftover only
+// once it is older than any copy could take.
+constexpr qint64 kLeftoverAgeSeconds = 60 * 60;
+
+} // namespace
+
 QStringList sendMovementFiles(const QString& haraketDir, const QString& sharedDir, const QString& registerName,
                               const QDate& today)
 {
@@ -18,7 +26,13 @@ QStringList sendMovementFiles(const QString& haraketDir, const QString& sharedDi
     for (int day = 0; day < kDaysSent; ++day) {
         const QString name = MovementFile::fileName(today.addDays(-day), registerName);
         const QString source = haraketDir + u'/' + name;
-        if (QFileInfo(source).isFile() && DurableFile::copyReplacing(source, sharedDir + u'/' + name))
+        if (!QFileInfo(source).isFile())
+            continue;
+        // This register alone writes its files there: any temporary file of
+        // one is a leftover of a copy that was cut off.
+        const QString target = sharedDir + u'/' + name;
+        DurableFile::removeLeftoversOf(target);
+        if (DurableFile::copyReplacing(source, target))
             copied.append(name);
     }
     return copied;
@@ -59,6 +73,7 @@ bool swapInNewStores(const QString& programDir)
 
 bool confirmNewStores(const QString& sharedDir, const QString& registerName)
 {
+    DurableFile::removeLeftoversOf(SharedFolder::tkmkonPath(sharedDir), kLeftoverAgeSeconds);
     return SharedFolder::clearUpdateWaiting(sharedDir, registerName);
 }
 
@@ -66,6 +81,8 @@ bool sendCustomers(const QString& programDir, const QString& sharedDir)
 {
     if (sharedDir.isEmpty())
         return false;
+    // Every register sends its customers here: only old leftovers are taken.
+    DurableFile::removeLeftoversOf(ProgramFolder(sharedDir).cariDbs(), kLeftoverAgeSeconds);
     if (!DurableFile::copyReplacing(ProgramFolder(programDir).cariDbs(), ProgramFolder(sharedDir).cariDbs()))
         return false;
     return SharedFolder::markCustomersSent(sharedDir);

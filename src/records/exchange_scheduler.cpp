@@ -42,7 +42,8 @@ void ExchangeScheduler::update()
         return; // the next run of the timer tries again
     runStoreWork();
     const QString shared = m_sharedDir, name = m_registerName;
-    m_runner->run<bool>([shared, name] { return Exchange::updateRequested(shared, name); }, [this](bool requested) {
+    const bool started = m_runner->run<bool>(shared, [shared, name] { return Exchange::updateRequested(shared, name); },
+                                             [this](bool requested) {
         // Fetching touches only files beside the stores, so it goes ahead
         // during a sale; the swap waits until the sale is empty.
         if (requested)
@@ -50,13 +51,15 @@ void ExchangeScheduler::update()
         else
             sendMovementFiles();
     });
+    if (!started)
+        reportHungFolder(shared);
 }
 
 void ExchangeScheduler::fetchStores()
 {
     emit statusChanged(QStringLiteral("Stok Güncellemesi Yapılıyor..."));
     const QString dir = m_folder.dir(), shared = m_sharedDir;
-    m_runner->run<bool>([dir, shared] { return Exchange::fetchNewStores(dir, shared); }, [this](bool fetched) {
+    m_runner->run<bool>(shared, [dir, shared] { return Exchange::fetchNewStores(dir, shared); }, [this](bool fetched) {
         m_fetched = fetched;
         emit statusChanged(QString());
         trySwap();
@@ -76,7 +79,7 @@ void ExchangeScheduler::trySwap()
         return; // the request stands and the next run fetches again
     runStoreWork();
     const QString shared = m_sharedDir, name = m_registerName;
-    m_runner->run<bool>([shared, name] { return Exchange::confirmNewStores(shared, name); },
+    m_runner->run<bool>(shared, [shared, name] { return Exchange::confirmNewStores(shared, name); },
                         [this](bool) { jobDone(); });
 }
 
@@ -94,36 +97,46 @@ void ExchangeScheduler::sendMovementFiles()
     emit statusChanged(QStringLiteral("Satışlar Gönderiliyor..."));
     const QString haraket = m_folder.haraketDir(), shared = m_sharedDir, name = m_registerName;
     const QDate today = Clock::today();
-    m_runner->run<QStringList>(
-        [haraket, shared, name, today] { return Exchange::sendMovementFiles(haraket, shared, name, today); },
+    const bool started = m_runner->run<QStringList>(
+        shared, [haraket, shared, name, today] { return Exchange::sendMovementFiles(haraket, shared, name, today); },
         [this](const QStringList&) {
             emit statusChanged(QString());
             jobDone();
         });
+    if (!started)
+        reportHungFolder(shared);
 }
 
 void ExchangeScheduler::copyPosFile()
 {
     abandonStuckCopies();
     const QString posfis = m_folder.posfisDir(), name = m_registerName, exportDir = m_exportDir;
-    m_runner->run<bool>([posfis, name, exportDir] { return PosExport::copyToExport(posfis, name, exportDir); },
-                        [this](bool) { jobDone(); });
+    if (!m_runner->run<bool>(exportDir, [posfis, name, exportDir] { return PosExport::copyToExport(posfis, name, exportDir); },
+                             [this](bool) { jobDone(); }))
+        reportHungFolder(exportDir);
 }
 
 void ExchangeScheduler::sendCustomers()
 {
     const QString dir = m_folder.dir(), shared = m_sharedDir;
-    m_runner->run<bool>([dir, shared] { return Exchange::sendCustomers(dir, shared); }, [this](bool) { jobDone(); });
+    if (!m_runner->run<bool>(shared, [dir, shared] { return Exchange::sendCustomers(dir, shared); },
+                             [this](bool) { jobDone(); }))
+        reportHungFolder(shared);
 }
 
 void ExchangeScheduler::runStoreWork()
 {
     if (!m_storeWork)
         return;
-    m_runner->run<bool>([work = m_storeWork] {
+    m_runner->run<bool>(QString(), [work = m_storeWork] {
         work();
         return true;
     }, [this](bool) { jobDone(); });
+}
+
+void ExchangeScheduler::reportHungFolder(const QString& dir)
+{
+    emit statusChanged(QStringLiteral("Klasör yanıt vermiyor: ") + dir);
 }
 
 void ExchangeScheduler::jobDone()

@@ -54,6 +54,8 @@ private:
     void fetchStores();
     void trySwap();
     void jobDone();
+    // A copy to `dir` still hangs from an earlier try: no new one starts.
+    void reportHungFolder(const QString& dir);
     void runStoreWork();
 
     ProgramFolder m_folder;

@@ -34,9 +34,10 @@ bool advanceReceipt(const SettingsStore& store, const QString& shown, const QDat
                     QString* error)
 {
     QString number;
-    if (!Ini::writeKeys(receiptKeys(shown, today, &number), store.folder().paramTkm())) {
+    QString reason;
+    if (!Ini::writeKeys(receiptKeys(shown, today, &number), store.folder().paramTkm(), &reason)) {
         if (error)
-            *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
+            *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor: ") + reason + u')';
         return false;
     }
     if (next)

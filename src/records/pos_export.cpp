@@ -3,7 +3,15 @@
 #include "records/movement_file.h"
 #include "shell/durable_file.h"
 #include "shell/numbers.h"
+#include "shell/system_reason.h"
 #include "shell/textcodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace PosExport {
 
@@ -49,10 +57,29 @@ bool write(const QString& posfisDir, const QString& registerName, const QByteArr
     return DurableFile::replace(localPath(posfisDir, registerName), bytes, error);
 }
 
+QString discard(const QString& posfisDir, const QString& registerName)
+{
+    const QString path = localPath(posfisDir, registerName);
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return QString();
+    // A folder that takes no changes may still let the file be emptied.
+    if (::truncate(QFile::encodeName(path).constData(), 0) == 0)
+        return QString();
+    return QStringLiteral("Önceki satışın POS fişi silinemedi (") + systemReason(errno) + QStringLiteral("): ") + path
+        + QStringLiteral("\nCtrl+1 ile göndermeyin.");
+}
+
 bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir, QString* error)
 {
     if (exportDir.isEmpty())
         return false;
+    if (QFileInfo(localPath(posfisDir, registerName)).size() == 0) {
+        if (error)
+            *error = QStringLiteral("Gönderilecek POS fişi yok");
+        return false;
+    }
+    // The export folder holds this register's file alone.
+    DurableFile::removeLeftoversOf(exportDir + u'/' + registerName);
     return DurableFile::copyReplacing(localPath(posfisDir, registerName), exportDir + u'/' + registerName, error);
 }
 

@@ -22,7 +22,13 @@ QString localPath(const QString& posfisDir, const QString& registerName);
 // `error`, when it could not be written.
 bool write(const QString& posfisDir, const QString& registerName, const QByteArray& bytes, QString* error = nullptr);
 
-// The local file to the export folder, replacing a copy there.
+// Takes the local file out of the way after a sale whose own file could not
+// be written, so that it is never sent as that sale's: removed, or emptied
+// where it cannot be removed. Empty when done, else what stands in the way.
+QString discard(const QString& posfisDir, const QString& registerName);
+
+// The local file to the export folder, replacing a copy there. A missing or
+// empty local file (no receipt to send) is not copied.
 bool copyToExport(const QString& posfisDir, const QString& registerName, const QString& exportDir,
                   QString* error = nullptr);
 

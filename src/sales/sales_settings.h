@@ -25,6 +25,8 @@ struct SalesSetup {
     ParamSettings params;
     ScaleSettings scale;
     ReceiptLayoutSettings receipt;
+    // Why param.tkm gives no register name; empty when it does.
+    QString registerProblem;
 };
 
 // A value that is missing or unreadable leaves the designed one.

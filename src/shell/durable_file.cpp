@@ -1,12 +1,15 @@
 #include "shell/durable_file.h"
 
+#include "shell/system_reason.h"
+
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +18,8 @@
 namespace DurableFile {
 
 namespace {
+
+const QByteArray kTemporaryMark = QByteArrayLiteral(".kasapro-");
 
 QMutex injectorMutex;
 FaultInjector injector;
@@ -29,7 +34,7 @@ int injectedError(Op op)
 QString describe(const QString& path, Op op, int error)
 {
     return QFileInfo(path).fileName() + QStringLiteral(": ") + opName(op) + QStringLiteral(" başarısız (")
-        + QString::fromLocal8Bit(std::strerror(error)) + u')';
+        + systemReason(error) + u')';
 }
 
 void setError(QString* error, const QString& text)
@@ -121,11 +126,14 @@ bool replaceWith(const QString& path, const Producer& produce, QString* error, F
     const bool existed = ::stat(target.constData(), &old) == 0;
 
     // A random name beside the target: the rename stays inside one file system,
-    // and two writers never share a temporary file.
+    // and two writers never share a temporary file. The leading dot keeps it
+    // out of every pattern the accounting side looks for (HR*, *.dbs).
+    const QFileInfo targetInfo(QFile::decodeName(target));
+    const QByteArray prefix = nativePath(targetInfo.path() + QStringLiteral("/.") + targetInfo.fileName()) + kTemporaryMark;
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        temporary = target + ".kasapro-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = checked(Op::Open, [&] {
             return ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
@@ -317,6 +325,47 @@ bool append(const QString& path, const QByteArray& block, QString* error, Folder
     }
     setError(error, text);
     return false;
+}
+
+bool isTemporaryName(const QString& name)
+{
+    // ".NAME.kasapro-x" now; "NAME.kasapro-x" from before the dot. The
+    // fetched stores waiting to be swapped in ("URUN.dbs.kasapro-new") are
+    // the exchange's, not leftovers of a write.
+    const qsizetype mark = name.lastIndexOf(QLatin1String(kTemporaryMark));
+    return mark > 0 && mark + kTemporaryMark.size() < name.size()
+        && !name.endsWith(QLatin1String(".kasapro-new"));
+}
+
+int removeLeftovers(const QString& folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isTemporaryName(name) && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+int removeLeftoversOf(const QString& target, qint64 olderThanSeconds)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const QDir dir(info.path());
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-olderThanSeconds);
+    int removed = 0;
+    const QStringList patterns{u'.' + name + QLatin1String(kTemporaryMark) + u'*',
+                               name + QLatin1String(kTemporaryMark) + u'*'};
+    for (const QFileInfo& leftover : dir.entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isTemporaryName(leftover.fileName()))
+            continue;
+        if (olderThanSeconds > 0 && leftover.lastModified().toUTC() > before)
+            continue;
+        if (QFile::remove(leftover.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 FaultInjector setFaultInjector(FaultInjector next)

@@ -49,6 +49,18 @@ bool syncFolder(const QString& folder, QString* error = nullptr);
 // destination is its old file or a complete copy, never part of one.
 bool copyReplacing(const QString& source, const QString& destination, QString* error = nullptr);
 
+// Temporary files are named ".NAME.kasapro-XXXX" beside their target; a
+// crash or a kill may leave one behind. True for such a name (and for the
+// older "NAME.kasapro-XXXX").
+bool isTemporaryName(const QString& name);
+// Removes every leftover temporary file in a folder the program alone
+// writes (its program folder, haraket, posfis); the number removed.
+int removeLeftovers(const QString& folder);
+// Removes the leftover temporary files of one target, in a folder other
+// programs write too; only those older than `olderThanSeconds` (0: all),
+// so that another till's write under way is not disturbed.
+int removeLeftoversOf(const QString& target, qint64 olderThanSeconds = 0);
+
 // The fault seam for tests. Before every step the injector, when set, is
 // asked; it returns 0 to let the step run, or an errno (ENOSPC, EFBIG, EIO)
 // that the step then fails with, as the system would report it.

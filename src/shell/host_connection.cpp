@@ -1,5 +1,7 @@
 #include "shell/host_connection.h"
 
+#include "shell/abandoned_threads.h"
+
 #include <QThread>
 
 namespace {
@@ -30,7 +32,10 @@ HostConnection::~HostConnection()
     if (currentHost == this)
         currentHost = nullptr;
     m_thread->quit();
-    m_thread->wait();
+    // A statement stuck on the host (a locked database, a server gone
+    // silent) must not hold up closing: its thread is left to end by itself.
+    if (!m_thread->wait(kCloseWaitMs))
+        AbandonedThreads::add(m_thread);
 }
 
 void HostConnection::connectToHost(const HostSettings& settings)
@@ -53,6 +58,7 @@ void HostConnection::readTables(HostDb db, const QList<HostTableRead>& reads, QO
 void HostConnection::finishConnect(const HostConnectResult& result)
 {
     --m_pendingConnects;
+    ++m_runs;
     m_last = result;
     emit connectFinished(result);
 }
@@ -62,6 +68,21 @@ void HostConnection::finishRead(quint64 id, const HostReadResult& result)
     const PendingRead pending = m_reads.take(id);
     if (pending.context && pending.done)
         pending.done(result);
+}
+
+HostStatus hostStatus(const HostConnection& host, bool configured)
+{
+    if (host.isConnecting())
+        return {QStringLiteral("Sunucu: bağlanıyor..."), true};
+    if (!configured)
+        return {QStringLiteral("Sunucu: tanımlı değil"), true};
+    if (!host.hasRun())
+        return {QStringLiteral("Sunucu: bağlanılmadı"), false};
+    if (host.companyOpen())
+        return {QStringLiteral("Sunucu: bağlı"), true};
+    if (host.masterOpen())
+        return {QStringLiteral("Sunucu: şirket veritabanı açılamadı"), false};
+    return {QStringLiteral("Sunucu: bağlantı yok"), false};
 }
 
 HostConnection* programHost()

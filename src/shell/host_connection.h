@@ -17,14 +17,18 @@ class HostConnection : public QObject {
     Q_OBJECT
 public:
     explicit HostConnection(QObject* parent = nullptr);
-    // Waits for a statement under way (at most its time-out).
+    // Waits a moment for a statement under way; one that hangs longer is
+    // left behind on its thread (AbandonedThreads).
     ~HostConnection() override;
+    static constexpr int kCloseWaitMs = 2000;
 
     // Runs the connection procedure in the background; connectFinished
     // follows. Requests queue behind it, so a read asked for meanwhile runs
     // on the new connections.
     void connectToHost(const HostSettings& settings);
     bool isConnecting() const { return m_pendingConnects > 0; }
+    // True once a connection run has finished.
+    bool hasRun() const { return m_runs > 0; }
 
     // As the last finished run left them; false before any run.
     bool masterOpen() const { return m_last.masterOpen; }
@@ -54,9 +58,18 @@ private:
     HostWorker* m_worker = nullptr;
     HostConnectResult m_last;
     int m_pendingConnects = 0;
+    int m_runs = 0;
     quint64 m_nextRead = 0;
     QHash<quint64, PendingRead> m_reads;
 };
+
+// The host's state in a few words for the status bar ("Sunucu: bağlı"),
+// and whether that is well; `configured` is false without a server set.
+struct HostStatus {
+    QString text;
+    bool ok = false;
+};
+HostStatus hostStatus(const HostConnection& host, bool configured);
 
 // The program's host connection; nullptr means none (no host lists, no staff).
 HostConnection* programHost();

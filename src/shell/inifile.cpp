@@ -6,14 +6,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
-// One line of the file as it stands on disk (without its '\n'; a '\r' before
-// it stays part of the line so untouched lines are written back exactly).
+// How the file's text is stored: the Windows code page, or what an editor's
+// "UTF-8" or "Unicode" gives (with a byte-order mark). A write keeps it.
+enum class Encoding { Cp1254, Utf8, Utf16Le, Utf16Be };
+
+// One line of the file (without its '\n'; a '\r' before it stays part of
+// the line so untouched lines are written back exactly). UTF-16 files are
+// held as UTF-8 in memory and turned back when written.
 struct Line {
     QByteArray raw;
-    bool utf8 = false; // the file began with a UTF-8 byte-order mark
+    bool utf8 = false;
     QString text() const
     {
         QByteArray b = raw;
@@ -29,11 +36,54 @@ QByteArray encode(const QString& text, bool utf8)
 }
 
 const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom = QByteArrayLiteral("\xFF\xFE");
+const QByteArray kUtf16BeBom = QByteArrayLiteral("\xFE\xFF");
 
-// A UTF-8 byte-order mark (left by editors) is read past, or the first
-// section would go unseen; `bom` tells the writer to put it back.
+// Takes the byte-order mark off and gives the bytes the lines are cut from.
+QByteArray decodeFile(QByteArray all, Encoding* encoding)
+{
+    auto fromUtf16 = [&all](qsizetype bom, QStringConverter::Encoding e) {
+        QStringDecoder decode(e);
+        const QString text = decode(QByteArrayView(all).sliced(bom));
+        return text.toUtf8();
+    };
+    if (all.startsWith(kUtf8Bom)) {
+        *encoding = Encoding::Utf8;
+        return all.sliced(kUtf8Bom.size());
+    }
+    if (all.startsWith(kUtf16LeBom)) {
+        *encoding = Encoding::Utf16Le;
+        return fromUtf16(kUtf16LeBom.size(), QStringConverter::Utf16LE);
+    }
+    if (all.startsWith(kUtf16BeBom)) {
+        *encoding = Encoding::Utf16Be;
+        return fromUtf16(kUtf16BeBom.size(), QStringConverter::Utf16BE);
+    }
+    *encoding = Encoding::Cp1254;
+    return all;
+}
+
+QByteArray encodeFile(const QByteArray& body, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Cp1254: return body;
+    case Encoding::Utf8: return kUtf8Bom + body;
+    case Encoding::Utf16Le: {
+        QStringEncoder encode(QStringConverter::Utf16LE);
+        return kUtf16LeBom + QByteArray(encode(QString::fromUtf8(body)));
+    }
+    case Encoding::Utf16Be: {
+        QStringEncoder encode(QStringConverter::Utf16BE);
+        return kUtf16BeBom + QByteArray(encode(QString::fromUtf8(body)));
+    }
+    }
+    return body;
+}
+
+// A byte-order mark (left by editors) is read past, or the first section
+// would go unseen; `encoding` tells the writer how to store the file again.
 // `unreadable` is set for a file that is there but cannot be read.
-QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr, bool* bom = nullptr,
+QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr, Encoding* encoding = nullptr,
                       bool* unreadable = nullptr)
 {
     QList<Line> lines;
@@ -43,17 +93,16 @@ QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr, bool
             *unreadable = f.exists();
         return lines;
     }
-    QByteArray all = f.readAll();
+    const QByteArray raw = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (unreadable)
             *unreadable = true;
         return lines;
     }
-    const bool hasBom = all.startsWith(kUtf8Bom);
-    if (hasBom)
-        all.remove(0, kUtf8Bom.size());
-    if (bom)
-        *bom = hasBom;
+    Encoding stored = Encoding::Cp1254;
+    const QByteArray all = decodeFile(raw, &stored);
+    if (encoding)
+        *encoding = stored;
     if (endsWithNewline)
         *endsWithNewline = all.isEmpty() || all.endsWith('\n');
     if (all.isEmpty())
@@ -62,7 +111,7 @@ QList<Line> readLines(const QString& path, bool* endsWithNewline = nullptr, bool
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i == parts.size() - 1 && parts.at(i).isEmpty())
             break; // the empty piece after the last newline
-        lines.append(Line{parts.at(i), hasBom});
+        lines.append(Line{parts.at(i), stored != Encoding::Cp1254});
     }
     return lines;
 }
@@ -122,6 +171,15 @@ QString readKey(const QString& section, const QString& key, const QString& path)
             return unquote(value).left(kMaxValueLength);
     }
     return QString();
+}
+
+bool hasSection(const QString& section, const QString& path)
+{
+    for (const Line& line : readLines(path)) {
+        if (sameName(sectionName(line.text()), section))
+            return true;
+    }
+    return false;
 }
 
 QHash<QString, QString> readSection(const QString& section, const QString& path)
@@ -208,15 +266,15 @@ bool writeKey(const QString& section, const QString& key, const QString& value, 
 
 namespace {
 
-QByteArray fileBytes(const QList<Line>& lines, bool bom, bool endsWithNewline)
+QByteArray fileBytes(const QList<Line>& lines, Encoding encoding, bool endsWithNewline)
 {
-    QByteArray out = bom ? kUtf8Bom : QByteArray();
+    QByteArray out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         out += lines.at(i).raw;
         if (i + 1 < lines.size() || endsWithNewline)
             out += '\n';
     }
-    return out;
+    return encodeFile(out, encoding);
 }
 
 } // namespace
@@ -225,9 +283,10 @@ bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* err
                DurableFile::FolderSync folderSync)
 {
     bool endsWithNewline = true;
-    bool bom = false;
+    Encoding encoding = Encoding::Cp1254;
     bool unreadable = false;
-    QList<Line> lines = readLines(path, &endsWithNewline, &bom, &unreadable);
+    QList<Line> lines = readLines(path, &endsWithNewline, &encoding, &unreadable);
+    const bool bom = encoding != Encoding::Cp1254;
     if (unreadable) {
         // Writing now would replace every other key with nothing.
         if (error)
@@ -236,7 +295,7 @@ bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* err
     }
     for (const KeyValue& entry : entries)
         setKey(&lines, &endsWithNewline, bom, entry);
-    return DurableFile::replace(path, fileBytes(lines, bom, endsWithNewline), error, folderSync);
+    return DurableFile::replace(path, fileBytes(lines, encoding, endsWithNewline), error, folderSync);
 }
 
 bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* error)
@@ -245,7 +304,7 @@ bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* 
     bool endsWithNewline = true;
     for (const KeyValue& entry : entries)
         setKey(&lines, &endsWithNewline, false, entry);
-    return DurableFile::replace(path, fileBytes(lines, false, endsWithNewline), error);
+    return DurableFile::replace(path, fileBytes(lines, Encoding::Cp1254, endsWithNewline), error);
 }
 
 } // namespace Ini

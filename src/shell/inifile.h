@@ -12,13 +12,16 @@
 // match without regard to letter case, a missing file, section or key reads
 // as empty text, at most 254 characters are read, and a write keeps every
 // other line of the file byte for byte. Files are in Windows-1254 with CR LF;
-// a file that begins with a UTF-8 byte-order mark (saved by an editor) is
-// read and written as UTF-8, and keeps its mark.
+// a file that begins with a UTF-8 or UTF-16 byte-order mark (saved by an
+// editor as "UTF-8" or "Unicode") is read and written in that encoding, and
+// keeps its mark.
 namespace Ini {
 
 inline constexpr int kMaxValueLength = 254;
 
 QString readKey(const QString& section, const QString& key, const QString& path);
+// True when the file holds the section (names match without regard to case).
+bool hasSection(const QString& section, const QString& path);
 
 // Every key of a section with its value as readKey gives it, read in one
 // pass over the file; names are in lower case.

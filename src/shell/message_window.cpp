@@ -73,6 +73,7 @@ bool showModal(const MessageRequest& request)
         QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
                         request.caption.isEmpty() ? QApplication::applicationName() : request.caption,
                         request.text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("TAMAM"));
         box.exec();
         return true;
     }

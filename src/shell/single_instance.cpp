@@ -1,7 +1,12 @@
 #include "shell/single_instance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 
@@ -13,14 +18,20 @@ std::unique_ptr<QLockFile> takeLock(const QString& path)
     return lock;
 }
 
+QString runtimeDir()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return dir.isEmpty() ? QDir::tempPath() : dir;
+}
+
+const QByteArray kRaise = QByteArrayLiteral("one-getir\n");
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, const QString& programDir)
+    : m_name(name), m_programDir(programDir)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    m_userLock = takeLock(dir + u'/' + name + QStringLiteral(".lock"));
+    m_userLock = takeLock(runtimeDir() + u'/' + name + QStringLiteral(".lock"));
     if (!m_userLock->isLocked())
         return;
     if (programDir.isEmpty()) {
@@ -31,4 +42,144 @@ SingleInstance::SingleInstance(const QString& name, const QString& programDir)
     // A program folder where no lock file can be made at all holds no other
     // copy's lock either; only a lock held by a running copy stops this one.
     m_acquired = m_folderLock->isLocked() || m_folderLock->error() == QLockFile::PermissionError;
+}
+
+SingleInstance::~SingleInstance()
+{
+    release();
+}
+
+void SingleInstance::release()
+{
+    for (QLocalServer* server : m_servers)
+        delete server;
+    m_servers.clear();
+    if (m_folderLock && m_folderLock->isLocked())
+        m_folderLock->unlock();
+    if (m_userLock && m_userLock->isLocked())
+        m_userLock->unlock();
+    m_acquired = false;
+}
+
+std::optional<SingleInstance::Holder> SingleInstance::holder() const
+{
+    if (m_acquired)
+        return std::nullopt;
+    const bool folder = m_userLock->isLocked();
+    QLockFile* lock = folder ? m_folderLock.get() : m_userLock.get();
+    if (!lock)
+        return std::nullopt;
+    Holder h;
+    h.programFolder = folder;
+    h.lockPath = folder ? m_programDir + u'/' + m_name + QStringLiteral(".lock")
+                        : runtimeDir() + u'/' + m_name + QStringLiteral(".lock");
+    lock->getLockInfo(&h.pid, &h.host, &h.application);
+    h.since = QFileInfo(h.lockPath).lastModified();
+    h.otherMachine = !h.host.isEmpty() && h.host != QSysInfo::machineHostName();
+    return h;
+}
+
+bool SingleInstance::takeOver()
+{
+    if (m_acquired)
+        return true;
+    for (QLockFile* lock : {m_userLock.get(), m_folderLock.get()}) {
+        if (!lock || lock->isLocked())
+            continue;
+        lock->removeStaleLockFile();
+        if (!lock->tryLock(0))
+            return false;
+    }
+    if (!m_folderLock && !m_programDir.isEmpty()) {
+        m_folderLock = takeLock(m_programDir + u'/' + m_name + QStringLiteral(".lock"));
+        if (!m_folderLock->isLocked() && m_folderLock->error() != QLockFile::PermissionError)
+            return false; // a running copy holds this one: never taken from it unasked
+    }
+    m_acquired = true;
+    return true;
+}
+
+QString SingleInstance::socketPath(bool programFolder) const
+{
+    if (!programFolder)
+        return runtimeDir() + u'/' + m_name + QStringLiteral(".sock");
+    // Beside every user's tills, by the folder it serves: a start on the same
+    // folder from another runtime folder finds it too.
+    const QString canonical = QFileInfo(m_programDir).canonicalFilePath();
+    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? m_programDir : canonical).toUtf8(),
+                                                     QCryptographicHash::Sha1).toHex().left(16);
+    return QDir::tempPath() + u'/' + m_name + u'-' + QString::fromLatin1(hash) + QStringLiteral(".sock");
+}
+
+bool SingleInstance::raiseRunningCopy(int timeoutMs, QString* folder) const
+{
+    const std::optional<Holder> h = holder();
+    if (!h || h->otherMachine)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(h->programFolder));
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(kRaise);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    QByteArray answer;
+    while (!answer.endsWith('\n') && answer.size() < 4096) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+        answer += socket.readAll();
+    }
+    if (!answer.startsWith("tamam\t"))
+        return false;
+    if (folder)
+        *folder = QString::fromUtf8(answer.mid(6).trimmed());
+    return true;
+}
+
+void SingleInstance::listenForRaise(QObject* context, std::function<void()> raise)
+{
+    if (!m_acquired)
+        return;
+    for (bool programFolder : {false, true}) {
+        if (programFolder && m_programDir.isEmpty())
+            continue;
+        const QString path = socketPath(programFolder);
+        QLocalServer::removeServer(path); // a socket left by a killed copy; the lock is ours now
+        auto* server = new QLocalServer;
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server->listen(path)) {
+            delete server;
+            continue;
+        }
+        m_servers.push_back(server);
+        const QByteArray folder = m_programDir.toUtf8();
+        QObject::connect(server, &QLocalServer::newConnection, context, [server, raise, folder] {
+            while (QLocalSocket* client = server->nextPendingConnection()) {
+                QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+                QObject::connect(client, &QLocalSocket::readyRead, client, [client, raise, folder] {
+                    if (!client->readAll().contains('\n'))
+                        return;
+                    raise();
+                    client->write("tamam\t" + folder + '\n');
+                    client->flush();
+                });
+            }
+        });
+    }
+}
+
+QString describeLockHolder(const SingleInstance::Holder& h)
+{
+    QString where = h.programFolder ? QStringLiteral("Bu program klasörü") : QStringLiteral("KASAPRO bu kullanıcı için");
+    QString text = where + QStringLiteral(" başka bir KASAPRO tarafından kilitli");
+    QStringList details;
+    if (!h.host.isEmpty())
+        details.append(QStringLiteral("bilgisayar: ") + h.host + (h.otherMachine ? QStringLiteral(" (başka bir bilgisayar)") : QString()));
+    if (h.pid > 0)
+        details.append(QStringLiteral("işlem: ") + QString::number(h.pid));
+    if (h.since.isValid())
+        details.append(h.since.toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("'den beri"));
+    if (!details.isEmpty())
+        text += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + u')';
+    return text + QStringLiteral(".\nKilit dosyası: ") + h.lockPath;
 }

@@ -1,7 +1,8 @@
+#include "app/sales_window.h"
 #include "app/tray_window.h"
 #include "config/localdb.h"
+#include "config/settings_events.h"
 #include "folder_setup.h"
-#include "app/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -91,6 +93,43 @@ private slots:
         QVERIFY(!tray.connectionWindow());
         QVERIFY(tray.menu()->findChild<QAction*>(QStringLiteral("stftr"))->isEnabled());
         QVERIFY(m_asked.isEmpty());
+    }
+
+    // A host that was not reached at start is reached once the settings are
+    // saved with a working server; the status bar follows, and the failure
+    // at start was shown once.
+    void savingHostSettingsConnects_data()
+    {
+        QTest::addColumn<QString>("atStart");
+        QTest::addColumn<bool>("failureShown");
+        QTest::newRow("no server") << "" << false;
+        QTest::newRow("a wrong server") << "Driver=SQLite3;Database=/yok/kasapro/{DB}.db" << true;
+    }
+    void savingHostSettingsConnects()
+    {
+        QFETCH(QString, atStart);
+        QFETCH(bool, failureShown);
+        if (!odbcDriverRegistered(QStringLiteral("SQLite3")))
+            QSKIP("The SQLite3 ODBC driver is not registered (odbcinst -q -d); scripts/install-deps.sh installs libsqliteodbc.");
+        const ProgramFolder folder = layOut(atStart);
+        TrayWindow tray(folder);
+        SalesWindow* sales = tray.showSalesWindow();
+        auto* status = sales->findChild<QLabel*>(QStringLiteral("sunucu"));
+        QVERIFY(status);
+        tray.startHostConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!tray.host()->isConnecting(), 20000);
+        QVERIFY(!tray.host()->companyOpen());
+        QCOMPARE(status->text(), atStart.isEmpty() ? QStringLiteral("Sunucu: tanımlı değil") : QStringLiteral("Sunucu: bağlantı yok"));
+        QCOMPARE(bool(tray.connectionWindow()), failureShown);
+        if (tray.connectionWindow())
+            tray.connectionWindow()->close();
+
+        LocalDb(folder.dataDbs()).run(QStringLiteral("update server set server=? where id='1'"), {demoHostServer(m_dir->path())});
+        SettingsEvents::instance()->notifySaved();
+        QTRY_VERIFY_WITH_TIMEOUT(tray.host()->companyOpen(), 20000);
+        QTRY_COMPARE(status->text(), QStringLiteral("Sunucu: bağlı"));
+        QVERIFY2(m_asked.isEmpty(), qPrintable(m_asked.join(u'\n')));
+        sales->close();
     }
 
     // The connection window opens by itself after a failed start: the sales

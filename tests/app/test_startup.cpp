@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -79,6 +81,59 @@ private slots:
             qputenv("XDG_RUNTIME_DIR", savedRuntime);
     }
 
+    // A lock that stops a start names who holds it; one left by another
+    // machine (a program folder copied from a dead PC) is taken over once the
+    // cashier confirms, one of a copy running here never is.
+    void lockHolderIsNamed_data()
+    {
+        QTest::addColumn<bool>("otherMachine");
+        QTest::newRow("left by another machine") << true;
+        QTest::newRow("a copy running here") << false;
+    }
+    void lockHolderIsNamed()
+    {
+        QFETCH(bool, otherMachine);
+        QTemporaryDir folder, runtime1, runtime2;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime1.path()));
+        const QString lockPath = folder.filePath(QStringLiteral("kasapro-test.lock"));
+        std::unique_ptr<SingleInstance> first;
+        if (otherMachine) {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("4321\nKASAPRO\nKASA-PC2\n");
+            lock.close();
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(8, 15)), QFileDevice::FileModificationTime));
+            lock.close();
+        } else {
+            first = std::make_unique<SingleInstance>(QStringLiteral("kasapro-test"), folder.path());
+            QVERIFY(first->acquired());
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime2.path()));
+        SingleInstance second(QStringLiteral("kasapro-test"), folder.path());
+        QVERIFY(!second.acquired());
+        const std::optional<SingleInstance::Holder> holder = second.holder();
+        QVERIFY(holder);
+        QVERIFY(holder->programFolder);
+        QCOMPARE(holder->otherMachine, otherMachine);
+        const QString text = describeLockHolder(*holder);
+        QVERIFY2(text.contains(QStringLiteral("işlem: ") + QString::number(otherMachine ? 4321 : QCoreApplication::applicationPid())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(lockPath), qPrintable(text));
+        if (otherMachine) {
+            QVERIFY2(text.contains(QStringLiteral("bilgisayar: KASA-PC2 (başka bir bilgisayar)")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("01.12.2026 08:15'den beri")), qPrintable(text));
+            QVERIFY(!second.raiseRunningCopy(500));
+        }
+        QCOMPARE(second.takeOver(), otherMachine);
+        QCOMPARE(second.acquired(), otherMachine);
+        if (savedRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
     // Two users (each with a runtime folder of their own) on one program
     // folder: the second till ends at once; once the first is killed, its
     // stale lock is taken over.
@@ -108,6 +163,9 @@ private slots:
         second.start(program, {});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
+        // Not silent: the running till was asked to the front and answered.
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("penceresi öne getirildi")) && said.contains(dir.path()), qPrintable(said));
         QCOMPARE(first.state(), QProcess::Running);
 
         first.kill(); // SIGKILL: the lock files stay behind
@@ -146,6 +204,8 @@ private slots:
         second.start(program, {});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("penceresi öne getirildi")), qPrintable(said));
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished();

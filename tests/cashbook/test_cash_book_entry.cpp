@@ -109,6 +109,9 @@ private slots:
         QTest::newRow("something before") << QList<QByteArray>{"ok", "kayityapildi"} << -1;
         QTest::newRow("upper case") << QList<QByteArray>{"KAYITYAPILDI"} << -1;
         QTest::newRow("refusal") << QList<QByteArray>{"kayityapilmadi"} << -1;
+        // A flood is wrong whatever follows it, and is kept no further.
+        QTest::newRow("flood, then the word") << QList<QByteArray>{QByteArray(5000, 'x'), "kayityapildi"} << -1;
+        QTest::newRow("the word, then a flood") << QList<QByteArray>{"kayityapildi", QByteArray(5000, 'x')} << 0;
     }
 
     void reply()
@@ -120,8 +123,13 @@ private slots:
             reply.add(pieces.at(i));
             QCOMPARE(reply.confirmed(), i == confirmedAt);
         }
+        qsizetype received = 0;
+        for (const QByteArray& piece : std::as_const(pieces))
+            received += piece.size();
+        QCOMPARE(reply.tooLong(), received > CashBookReply::kMaxBytes);
         reply.clear();
         QVERIFY(!reply.confirmed());
+        QVERIFY(!reply.tooLong());
     }
 };
 

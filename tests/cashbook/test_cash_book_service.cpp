@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +180,37 @@ private slots:
             QCOMPARE(confirmed.size(), 0);
             QCOMPARE(timedOut.size(), 1);
         }
+    }
+
+    // A peer that answers an entry with a flood: the till stops reading,
+    // closes the connection and never counts the entry as confirmed.
+    void floodingPeerIsCutOff()
+    {
+        // Declared before the server, which may still signal while it goes.
+        bool peerSawClose = false;
+        QPointer<QTcpSocket> peer;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            peer = server.nextPendingConnection();
+            connect(peer, &QTcpSocket::disconnected, this, [&] { peerSawClose = true; });
+            connect(peer, &QTcpSocket::readyRead, this, [&] {
+                peer->readAll();
+                peer->write(QByteArray(1 << 20, 'x'));
+            });
+            connect(peer, &QTcpSocket::bytesWritten, this, [&] {
+                if (peer && peer->bytesToWrite() < (1 << 20))
+                    peer->write(QByteArray(1 << 20, 'x'));
+            });
+        });
+        CashBookClient client({QStringLiteral("127.0.0.1"), server.serverPort(), 300, 60000});
+        QSignalSpy checked(&client, &CashBookClient::connectionChecked);
+        QSignalSpy confirmed(&client, &CashBookClient::confirmed);
+        client.open();
+        QVERIFY(checked.wait(5000));
+        QVERIFY(client.send("100<123>x", nullptr));
+        QTRY_VERIFY_WITH_TIMEOUT(peerSawClose, 20000);
+        QCOMPARE(confirmed.size(), 0);
     }
 
     void clientWithoutConnection_data()

@@ -4,6 +4,8 @@
 #include "config/settings_store.h"
 #include "config/settings_window.h"
 #include "folder_setup.h"
+#include "support/file_contents.h"
+#include "support/injected_faults.h"
 #include "support/laid_out_folder.h"
 #include "app/sales_window.h"
 #include "shell/host_connection.h"
@@ -305,12 +307,37 @@ private slots:
             window.show();
             QTRY_COMPARE(m_asked.size(), 1); // named when the window opens
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("kaydet")), Qt::LeftButton);
-            QVERIFY(!window.isVisible());
+            QVERIFY(window.isVisible()); // kept open with the edits
+            QCOMPARE(fieldText(window.findChild<QWidget*>(QStringLiteral("srvadi"))), QStringLiteral("YENI"));
         }
         // and again when it saves
         QCOMPARE(m_asked.size(), 2);
         QVERIFY2(m_asked.join(u'|').count(QStringLiteral("data.dbs liste")) == 2, qPrintable(m_asked.join(u'|')));
         QCOMPARE(stored(QStringLiteral("data.dbs"), QStringLiteral("server"), QStringLiteral("server")), QStringLiteral("YENI"));
+        QCOMPARE(stored(QStringLiteral("param.tkm"), QStringLiteral("param"), QStringLiteral("fisnolari")), QStringLiteral("77"));
+    }
+
+    // A full disk: the message says so in Turkish, the window stays open
+    // with the edits, and a second save once there is room goes through.
+    void aFailedSaveKeepsTheEdits()
+    {
+        SettingsWindow window(folder(), nullptr);
+        window.show();
+        setField(window.findChild<QWidget*>(QStringLiteral("Text9")), QStringLiteral("77"));
+        const QByteArray param = readAll(folder().paramTkm());
+        {
+            InjectedFaults full(1, ENOSPC, InjectedFaults::Mode::FullDisk);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("kaydet")), Qt::LeftButton);
+        }
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.at(0).contains(QStringLiteral("param.tkm")) && m_asked.at(0).contains(QStringLiteral("diskte yer kalmadı")),
+                 qPrintable(m_asked.at(0)));
+        QVERIFY(window.isVisible());
+        QCOMPARE(fieldText(window.findChild<QWidget*>(QStringLiteral("Text9"))), QStringLiteral("77"));
+        QCOMPARE(readAll(folder().paramTkm()), param);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("kaydet")), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_asked.size(), 1);
         QCOMPARE(stored(QStringLiteral("param.tkm"), QStringLiteral("param"), QStringLiteral("fisnolari")), QStringLiteral("77"));
     }
 

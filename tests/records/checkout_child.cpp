@@ -1,5 +1,8 @@
 // Saves sale after sale into a program folder until it is killed; the
-// checkout test kills it at random moments and checks what it left.
+// checkout test kills it at random moments and checks what it left. With a
+// step number as second argument it stops for good at that step of a save
+// (counted through the write layer's fault seam) and says so in the file
+// "durdu" beside the folder, so that a kill lands inside a save.
 #include "config/settings_store.h"
 #include "records/checkout.h"
 #include "sales/sales_settings.h"
@@ -7,7 +10,14 @@
 #include "shell/numbers.h"
 #include "support/sale_lines.h"
 
+#include "shell/durable_file.h"
+
 #include <QCoreApplication>
+#include <QFile>
+
+#include <memory>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -20,8 +30,24 @@ int main(int argc, char** argv)
     // The next start: an interrupted save is settled first.
     if (!checkout.repairInterruptedSave())
         return 3;
+    const qint64 pauseAt = argc > 2 ? QByteArray(argv[2]).toLongLong() : 0;
+    auto step = std::make_shared<qint64>(0);
+    if (pauseAt > 0) {
+        const QByteArray marker = QFile::encodeName(folder.dir() + QStringLiteral(".durdu"));
+        DurableFile::setFaultInjector([step, pauseAt, marker](DurableFile::Op) {
+            if (++*step == pauseAt) {
+                QFile f(QFile::decodeName(marker));
+                if (f.open(QIODevice::WriteOnly))
+                    f.close();
+                for (;;)
+                    ::pause();
+            }
+            return 0;
+        });
+    }
     Numbering::InvoiceCounters invoice;
     for (int i = 1;; ++i) {
+        *step = 0; // steps are counted within each save
         ParamSettings params;
         store.read(params);
         invoice.show(store, QString());

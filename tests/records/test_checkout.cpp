@@ -118,6 +118,47 @@ private slots:
         QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("43"));
     }
 
+    // A sale whose POS file cannot be written is recorded, the cashier is
+    // told why, and the previous sale's file is gone, so Ctrl+1 never sends
+    // it as this one's.
+    void unwritablePosFileIsReported()
+    {
+        const QString pos = PosExport::localPath(folder().posfisDir(), QStringLiteral("001"));
+        auto request = [this] {
+            Checkout::Request r = saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit);
+            r.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
+            return r;
+        };
+        QVERIFY(checkout().record(request()).recorded);
+        QVERIFY(QFile::exists(pos));
+        // The POS file is the save's last rename.
+        qint64 renames = 0;
+        {
+            InjectedFaults count(0, ENOSPC, InjectedFaults::Mode::Once, DurableFile::Op::Rename);
+            Checkout::Request second = request();
+            second.sale.fisno = QStringLiteral("0042");
+            QVERIFY(checkout().record(second).recorded);
+            renames = count.count();
+        }
+        Checkout::Result result;
+        {
+            InjectedFaults fail(renames, ENOSPC, InjectedFaults::Mode::Once, DurableFile::Op::Rename);
+            Checkout::Request third = request();
+            third.sale.fisno = QStringLiteral("0043");
+            result = checkout().record(third);
+            QVERIFY(fail.fired());
+        }
+        QVERIFY(result.recorded);
+        QVERIFY(!result.posFileWritten);
+        QCOMPARE(result.warnings.size(), 1);
+        QVERIFY2(result.warnings.at(0).contains(QStringLiteral("POS fişi yazılamadı")), qPrintable(result.warnings.at(0)));
+        QVERIFY2(result.warnings.at(0).contains(QStringLiteral("diskte yer kalmadı")), qPrintable(result.warnings.at(0)));
+        QVERIFY(!QFile::exists(pos));
+        QTemporaryDir exportDir;
+        QVERIFY(!PosExport::copyToExport(folder().posfisDir(), QStringLiteral("001"), exportDir.path()));
+        QVERIFY(QDir(exportDir.path()).isEmpty());
+    }
+
     // Each durable step of a save is done once: the numbers (receipt and
     // invoice counter in one write), the note, the total, the block, the
     // POS file, and one folder sync per folder where the order needs it.
@@ -203,6 +244,45 @@ private slots:
         QCOMPARE(readAll(folder().paramTkm()), param);
         QCOMPARE(readAll(totalsPath()), totals);
         QCOMPARE(readAll(movementPath()), movement);
+        QVERIFY(!QFile::exists(checkout().notePath()));
+    }
+
+    // Without a usable register name nothing is written: no nameless
+    // movement file, no number stored, no param.tkm made up.
+    void refusesWithoutARegisterName_data()
+    {
+        QTest::addColumn<QString>("registerName");
+        QTest::addColumn<bool>("paramThere");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("param.tkm missing") << "" << false << "param.tkm bulunamadı";
+        QTest::newRow("no name in param.tkm") << "" << true << "kasa adı (kasa) boş";
+        QTest::newRow("a name that leaves the folder") << "../001" << true << "dosya adında kullanılamaz";
+    }
+    void refusesWithoutARegisterName()
+    {
+        QFETCH(QString, registerName);
+        QFETCH(bool, paramThere);
+        QFETCH(QString, reason);
+        if (paramThere)
+            QVERIFY(SettingsStore(folder()).setParam(QStringLiteral("kasa"), registerName));
+        else
+            QVERIFY(QFile::remove(folder().paramTkm()));
+        const QByteArray param = readAll(folder().paramTkm());
+        const QStringList before = QDir(folder().haraketDir()).entryList(QDir::Files);
+
+        Numbering::InvoiceCounters invoice;
+        invoice.show(SettingsStore(folder()), QString());
+        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("3,00"), DailyTotals::Kind::Nakit);
+        request.invoice = &invoice;
+        request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
+        const Checkout::Result result = Checkout(folder(), registerName).record(request);
+        QVERIFY(!result.recorded);
+        QVERIFY2(result.error.startsWith(QStringLiteral("Satış kaydedilmedi: kasa adı yok.")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        QCOMPARE(QDir(folder().haraketDir()).entryList(QDir::Files), before);
+        QCOMPARE(QFile::exists(folder().paramTkm()), paramThere);
+        QCOMPARE(readAll(folder().paramTkm()), param);
+        QCOMPARE(QDir(folder().posfisDir()).entryList(QDir::Files), QStringList());
         QVERIFY(!QFile::exists(checkout().notePath()));
     }
 
@@ -334,33 +414,67 @@ private slots:
 
     // A till killed at any moment of its saves leaves whole blocks, no
     // number twice and totals equal to the blocks once it starts again.
-    // KASAPRO_KILLS sets how many kills (a longer run than the default).
+    // Every other kill lands inside a save (the child stops at a chosen step
+    // of it), so the next start has a note to settle; the others land at
+    // random moments. KASAPRO_KILLS sets how many kills (a longer run).
     void survivesKills()
     {
         const int kills = qEnvironmentVariableIntValue("KASAPRO_KILLS") > 0 ? qEnvironmentVariableIntValue("KASAPRO_KILLS") : 40;
-        int partialBeforeRepair = 0;
+        // The steps of one save, as the child counts them (in a folder of its own).
+        qint64 steps = 0;
+        {
+            QTemporaryDir other;
+            QVERIFY(layOutProgramFolder(other.path()));
+            const ProgramFolder otherFolder(other.path());
+            InjectedFaults count;
+            Numbering::InvoiceCounters invoice;
+            invoice.show(SettingsStore(otherFolder), QString());
+            Checkout::Request request = saleRequest(QStringLiteral("0001"), QStringLiteral("1,25"), DailyTotals::Kind::Nakit);
+            request.invoice = &invoice;
+            request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
+            QVERIFY(Checkout(otherFolder, QStringLiteral("001")).record(request).recorded);
+            steps = count.count();
+        }
+        const QString marker = m_dir->path() + QStringLiteral(".durdu");
+        int partialBeforeRepair = 0, notesSettled = 0, pausedKills = 0;
         for (int k = 0; k < kills; ++k) {
+            QFile::remove(marker);
+            const bool inside = k % 2 == 1;
+            QStringList arguments{m_dir->path()};
+            if (inside)
+                arguments.append(QString::number(QRandomGenerator::global()->bounded(qint64(1), steps + 1)));
             QProcess child;
-            child.start(QStringLiteral(CHECKOUT_CHILD), {m_dir->path()});
+            child.start(QStringLiteral(CHECKOUT_CHILD), arguments);
             QVERIFY(child.waitForStarted());
             if (k == 0)
-                QTRY_VERIFY_WITH_TIMEOUT(checkRecords(folder()).blocks > 0, 20000); // some saves stand before the kills
-            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
+                QTRY_VERIFY_WITH_TIMEOUT(checkRecords(folder()).blocks > 1, 20000); // some saves stand before the kills
+            if (inside && QTest::qWaitFor([&marker] { return QFile::exists(marker); }, 20000))
+                ++pausedKills;
+            else
+                QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
             child.kill();
             QVERIFY(child.waitForFinished());
             QVERIFY2(child.exitStatus() == QProcess::CrashExit, "the child ended before it was killed");
             if (!checkRecords(folder()).problems.isEmpty())
                 ++partialBeforeRepair;
+            if (QFile::exists(checkout().notePath()))
+                ++notesSettled;
             QString error;
             QVERIFY2(checkout().repairInterruptedSave(&error), qPrintable(error));
+            QVERIFY(!QFile::exists(checkout().notePath()));
             const SaveCheck check = checkRecords(folder());
             QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
             QCOMPARE(SettingsStore(folder()).param(QStringLiteral("kasa")), QStringLiteral("001"));
         }
+        QFile::remove(marker);
         const SaveCheck check = checkRecords(folder());
         QVERIFY(check.blocks > 0);
-        qInfo("kills %d, blocks %d, states settled from the note %d, partial blocks or totals left after the next start 0",
-              kills, check.blocks, partialBeforeRepair);
+        // The settle path was taken: kills inside saves left notes to settle.
+        QVERIFY2(pausedKills == 0 || notesSettled > 0, "no kill left a save to settle");
+        QVERIFY(kills < 2 || pausedKills > 0);
+        qInfo("kills %d (%d inside a save), blocks %d, notes settled at the next start %d, states with a partial block "
+              "or total before it %d, after it 0",
+              kills, pausedKills, check.blocks, notesSettled, partialBeforeRepair);
     }
 };
 

@@ -290,6 +290,35 @@ private slots:
         two->closeTill();
     }
 
+    // Temporary files a killed till left behind are gone once it starts
+    // again and sends: in its own folders at once, in the shared and export
+    // folders before it copies there.
+    void leftoverTemporaryFilesAreRemoved()
+    {
+        const QString day = MovementFile::fileName(m_now.date(), QStringLiteral("001"));
+        QStringList leftovers;
+        auto t = open(QStringLiteral("001"), [&](const ProgramFolder& f) {
+            leftovers = {f.file(QStringLiteral(".param.tkm.kasapro-1a2b")), f.file(QStringLiteral("data.dbs.kasapro-x9")),
+                         f.haraketDir() + QStringLiteral("/.") + day + QStringLiteral(".kasapro-3c"),
+                         f.haraketDir() + QStringLiteral("/111226.ttr.kasapro-q1"),
+                         f.posfisDir() + QStringLiteral("/.001.kasapro-zz"),
+                         m_shared.filePath(day + QStringLiteral(".kasapro-u2vig2")),
+                         m_shared.filePath(u'.' + day + QStringLiteral(".kasapro-4d")),
+                         m_export.filePath(QStringLiteral(".001.kasapro-5e"))};
+            for (const QString& path : std::as_const(leftovers))
+                writePlain(path, QByteArray());
+        });
+        t->scan(QStringLiteral("8690000000017"));
+        save(*t, Qt::Key_F2);
+        t->key(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(!t->m_window->exchangeBusy());
+        QVERIFY(QFile::exists(m_shared.filePath(day)) && QFile::exists(m_export.filePath(QStringLiteral("001"))));
+        for (const QString& path : std::as_const(leftovers))
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        t->closeTill();
+        QFile::remove(m_shared.filePath(day));
+    }
+
     void unreachableSharedFolder()
     {
         auto t = open(QStringLiteral("001"), [](const ProgramFolder& f) {

@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QTest>
 
 namespace {
@@ -160,6 +163,91 @@ private slots:
         key(Qt::Key_F2);
         QCOMPARE(fileLines(movementFile(m_now.date())).filter(QStringLiteral("01-FIS-")).size(), 1);
         QVERIFY(m_window->sale(0)->isEmpty());
+    }
+
+    // A param.tkm or data.dbs that is missing or cannot be read is named
+    // once at opening; without a register name nothing is recorded and no
+    // param.tkm is made up, while an editor's UTF-16 file is simply read.
+    void brokenProgramFolder_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("bytes"); // "utf-16": the laid out file as an editor's "Unicode" saves it
+        QTest::addColumn<QString>("named");    // what the opening message says; empty: no message
+        QTest::addColumn<bool>("saves");
+        const QByteArray utf16("utf-16");
+        QTest::newRow("param.tkm missing") << "param.tkm" << false << QByteArray() << "param.tkm bulunamadı" << false;
+        QTest::newRow("param.tkm empty") << "param.tkm" << true << QByteArray() << "param.tkm boş" << false;
+        QTest::newRow("param.tkm of random bytes")
+            << "param.tkm" << true << QByteArray("\x01\x9F\xE3kasa\x00=\xFF\x02", 12) << "param.tkm okunamıyor" << false;
+        QTest::newRow("param.tkm without a register name")
+            << "param.tkm" << true << QByteArray("[param]\r\nkasa=\r\n") << "kasa adı (kasa) boş" << false;
+        QTest::newRow("param.tkm saved as UTF-16") << "param.tkm" << true << utf16 << "" << true;
+        QTest::newRow("data.dbs missing") << "data.dbs" << false << QByteArray() << "data.dbs bulunamadı" << true;
+    }
+    void brokenProgramFolder()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, present);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, named);
+        QFETCH(bool, saves);
+        closeTill();
+        m_asked.clear();
+        QVERIFY(openTill(defaultOptions(), [&](const ProgramFolder& f) {
+            if (bytes == "utf-16") {
+                const QString text = QString::fromLatin1(readAll(f.file(file)));
+                writePlain(f.file(file), QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)));
+                return;
+            }
+            QFile::remove(f.file(file));
+            if (present)
+                writePlain(f.file(file), bytes);
+        }));
+        const QByteArray paramBefore = readAll(folder().paramTkm());
+        QTest::qWait(100);
+        scan(QStringLiteral("8690000000017"));
+        QTest::qWait(100);
+        const QStringList opening = m_asked;
+        if (named.isEmpty()) {
+            QVERIFY2(opening.isEmpty(), qPrintable(opening.join(u'\n')));
+        } else {
+            QCOMPARE(opening.size(), 1); // once, and no "Tür uyuşmazlığı" beside it
+            QVERIFY2(opening.at(0).contains(named), qPrintable(opening.at(0)));
+            QVERIFY2(opening.at(0).contains(QStringLiteral("\"kur\"")), qPrintable(opening.at(0)));
+        }
+        // The selected row stands out from the list, whatever the settings store gave.
+        auto* list = m_window->findChild<QTableView*>(QStringLiteral("l1"));
+        QVERIFY(list);
+        QVERIFY(list->palette().color(QPalette::Active, QPalette::Highlight) != list->palette().color(QPalette::Base));
+
+        m_asked.clear();
+        if (saves)
+            pressInModal(QStringLiteral("fiskaydettipiform"), Qt::Key_F2);
+        else // should the dialog come up, it is closed: the save must be refused before it
+            QTimer::singleShot(1500, [] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+        key(Qt::Key_F2);
+        const QStringList written = QDir(folder().haraketDir()).entryList({QStringLiteral("HR*")}, QDir::Files);
+        if (saves) {
+            QCOMPARE(written, QStringList{MovementFile::fileName(m_now.date(), QStringLiteral("001"))});
+            QVERIFY(m_window->sale(0)->isEmpty());
+            if (bytes == "utf-16") { // still UTF-16, with the next number
+                QVERIFY(readAll(folder().paramTkm()).startsWith("\xFF\xFE"));
+                QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("fisnolari"), folder().paramTkm()),
+                         QStringLiteral("2"));
+            }
+            return;
+        }
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY2(m_asked.at(0).startsWith(QStringLiteral("Satış kaydedilmedi: kasa adı yok.")), qPrintable(m_asked.at(0)));
+        QVERIFY(m_asked.at(0).contains(named));
+        QCOMPARE(QFile::exists(folder().paramTkm()), present); // never a made-up param.tkm
+        QCOMPARE(readAll(folder().paramTkm()), paramBefore);
     }
 
     void failedBlockTakesTheTotalBack()

@@ -5,6 +5,7 @@
 #include "folder_setup.h"
 #include "records/exchange_scheduler.h"
 #include "app/sales_window.h"
+#include "shell/abandoned_threads.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"
@@ -121,7 +122,22 @@ private slots:
         QVERIFY(exchange.busy());
         exchange.copyPosFile(); // the hung share is given up; the local copy goes ahead
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exportDir.filePath(QStringLiteral("001"))), 20000);
+        QTRY_VERIFY(!exchange.busy());
+        QCOMPARE(AbandonedThreads::running(), 1);
+        // While the share still hangs, no new copy to it starts: one thread
+        // is given up for it, not one per try.
+        QSignalSpy status(&exchange, &ExchangeScheduler::statusChanged);
+        for (int i = 0; i < 3; ++i) {
+            exchange.update();
+            exchange.sendMovementFiles();
+            QTest::qWait(400);
+            QVERIFY(!exchange.busy());
+        }
+        QCOMPARE(AbandonedThreads::running(), 1);
+        QVERIFY(!status.isEmpty());
+        QVERIFY(status.last().at(0).toString().startsWith(QStringLiteral("Klasör yanıt vermiyor")));
         qputenv("SLOWFS_HANG", "0");
+        QTRY_COMPARE_WITH_TIMEOUT(AbandonedThreads::running(), 0, 20000);
         exchange.setStuckAfter(10 * 60 * 1000);
         exchange.update();
         QTRY_VERIFY_WITH_TIMEOUT(!exchange.busy(), 120000);

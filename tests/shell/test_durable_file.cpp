@@ -110,12 +110,21 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<QString>("reason"); // the system's reason, in the cashier's words
+        struct Failure {
+            const char* name;
+            int error;
+            const char* reason;
+        };
         for (const auto& [name, kind] : {std::pair{"replace", Kind::Replace}, std::pair{"append", Kind::Append},
                                          std::pair{"copy", Kind::Copy}}) {
-            for (const auto& [errorName, error] : {std::pair{"ENOSPC", ENOSPC}, std::pair{"EFBIG", EFBIG},
-                                                   std::pair{"EIO", EIO}})
-                QTest::addRow("%s %s", name, errorName) << kind << error << true;
-            QTest::addRow("%s new file", name) << kind << ENOSPC << false;
+            for (const Failure& f : {Failure{"ENOSPC", ENOSPC, "diskte yer kalmadı"},
+                                     Failure{"EFBIG", EFBIG, "boyutu aştı"},
+                                     Failure{"EIO", EIO, "okuma/yazma hatası"},
+                                     Failure{"EROFS", EROFS, "salt okunur"},
+                                     Failure{"EACCES", EACCES, "izni yok"}})
+                QTest::addRow("%s %s", name, f.name) << kind << f.error << true << QString::fromUtf8(f.reason);
+            QTest::addRow("%s new file", name) << kind << ENOSPC << false << QStringLiteral("diskte yer kalmadı");
         }
     }
     void everyStepFails()
@@ -123,6 +132,7 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(int, error);
         QFETCH(bool, targetExists);
+        QFETCH(QString, reason);
         const QByteArray old = "[param]\r\nkasaadi=001\r\n";
         const QByteArray block = QByteArray("01-FIS-0001\r\n").repeated(400);
         const QByteArray whole = kind == Kind::Append && targetExists ? old + block : block;
@@ -148,7 +158,7 @@ private slots:
             QVERIFY(fail.fired());
             QVERIFY2(!ok, qPrintable(QStringLiteral("step %1 failed unnoticed").arg(n)));
             QVERIFY(!message.isEmpty());
-            QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(message));
+            QVERIFY2(message.contains(reason), qPrintable(message));
             const QByteArray now = readAll(target);
             // Only a folder sync after the rename may leave the new content.
             const QByteArray before = targetExists ? old : QByteArray();
@@ -255,6 +265,53 @@ private slots:
         const QFile::Permissions before = QFile::permissions(target);
         QVERIFY(DurableFile::replace(target, "yeni"));
         QCOMPARE(QFile::permissions(target), before);
+    }
+
+    // A write under way never shows a name the accounting side looks for:
+    // its temporary file starts with a dot, beside the target.
+    void temporaryNameMatchesNoPattern()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("HR121226.001"));
+        QStringList during;
+        const DurableFile::FaultInjector previous = DurableFile::setFaultInjector([&](Op op) {
+            if (op == Op::Sync)
+                during = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            return 0;
+        });
+        QVERIFY(DurableFile::replace(target, "01-FIS-0001\r\n"));
+        DurableFile::setFaultInjector(previous);
+        QCOMPARE(during.size(), 1);
+        QVERIFY2(during.at(0).startsWith(QStringLiteral(".HR121226.001.kasapro-")), qPrintable(during.at(0)));
+        QVERIFY(DurableFile::isTemporaryName(during.at(0)));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("HR121226.001")});
+    }
+
+    void leftoversAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("temporary file") << ".HR121226.001.kasapro-u2vig2" << true;
+        QTest::newRow("one from before the dot") << "HR121226.001.kasapro-u2vig2" << true;
+        QTest::newRow("movement file") << "HR121226.001" << false;
+        QTest::newRow("fetched store waiting for its swap") << "URUN.dbs.kasapro-new" << false;
+        QTest::newRow("the mark alone") << ".kasapro-" << false;
+        QTest::newRow("another register's file") << "HR121226.002" << false;
+    }
+    void leftoversAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, leftover);
+        QTemporaryDir dir;
+        writePlain(dir.filePath(name), "x");
+        QCOMPARE(DurableFile::isTemporaryName(name), leftover);
+        QCOMPARE(DurableFile::removeLeftovers(dir.path()), leftover ? 1 : 0);
+        QCOMPARE(QFile::exists(dir.filePath(name)), !leftover);
+        // One target's leftovers only: another register's are left alone.
+        writePlain(dir.filePath(name), "x");
+        QCOMPARE(DurableFile::removeLeftoversOf(dir.filePath(QStringLiteral("HR121226.002"))), 0);
+        QCOMPARE(DurableFile::removeLeftoversOf(dir.filePath(QStringLiteral("HR121226.001"))),
+                 leftover && name.contains(QStringLiteral("HR121226.001")) ? 1 : 0);
     }
 };
 

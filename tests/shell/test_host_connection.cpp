@@ -1,13 +1,18 @@
+#include "shell/abandoned_threads.h"
 #include "shell/host_connection.h"
 #include "shell/host_settings.h"
 #include "support/host_fixture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 // The host road as the till travels it: Qt's ODBC driver, the driver
 // manager, and a real driver behind it (SQLite3 for fixture databases,
@@ -198,6 +203,37 @@ private slots:
         host.readTables(HostDb::Company, {}, this, [&](const HostReadResult&) { later = true; });
         QTRY_VERIFY(later);
         QVERIFY(!called);
+    }
+
+    // Closing never waits on a statement stuck on the host (a database that
+    // another program holds locked answers only after minutes): the host
+    // thread is left behind and ends by itself once the lock goes.
+    void closingLeavesAStuckStatementBehind()
+    {
+        layOutHost();
+        auto host = std::make_unique<HostConnection>();
+        QVERIFY(connectOnce(*host, demoSettings()).companyOpen);
+        {
+            QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+            locker.setDatabaseName(hostFile(QStringLiteral("ETA_DEMO_2026")));
+            QVERIFY(locker.open());
+            QVERIFY(QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            bool answered = false;
+            host->readTables(HostDb::Company, {{QStringLiteral("DEPO"), {QStringLiteral("DEPADI")}}}, this,
+                             [&answered](const HostReadResult&) { answered = true; });
+            QTest::qWait(1000);
+            QVERIFY(!answered); // the read waits on the lock
+            QElapsedTimer clock;
+            clock.start();
+            host.reset();
+            QVERIFY2(clock.elapsed() < 3 * HostConnection::kCloseWaitMs, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(AbandonedThreads::running(), 1);
+            QVERIFY(QSqlQuery(locker).exec(QStringLiteral("ROLLBACK")));
+            locker.close();
+            QTRY_COMPARE_WITH_TIMEOUT(AbandonedThreads::running(), 0, 30000);
+            QVERIFY(!answered); // nobody is left to answer
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     }
 
     void aRefusingServerFails()

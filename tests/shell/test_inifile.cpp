@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <unistd.h>
@@ -131,6 +133,12 @@ private slots:
         QTest::newRow("utf-8 text") << QByteArray("\xEF\xBB\xBF[param]\r\nkasaadi=\xC3\x87" "ARŞI\r\n") << "ÇARŞI";
         QTest::newRow("mark alone before a blank line")
             << QByteArray("\xEF\xBB\xBF\r\n[param]\r\nkasaadi=001\r\n") << "001";
+        // What a Windows editor's "Unicode" gives: UTF-16 with its mark.
+        const QString text = QStringLiteral("[param]\r\nkasaadi=ÇARŞI\r\n");
+        QTest::newRow("utf-16 little endian") << QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text))
+                                              << "ÇARŞI";
+        QTest::newRow("utf-16 big endian") << QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringConverter::Utf16BE)(text))
+                                           << "ÇARŞI";
     }
     void readPastByteOrderMark()
     {
@@ -141,8 +149,13 @@ private slots:
         QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("kasaadi"), file), value);
         // A write finds the section too, instead of adding a second one.
         QVERIFY(Ini::writeKey(QStringLiteral("param"), QStringLiteral("fisnolari"), QStringLiteral("7"), file));
-        QCOMPARE(readAll(file).count("[param]"), 1);
+        const QByteArray after = readAll(file);
+        QVERIFY(after.startsWith(bytes.left(2))); // the file keeps its mark and its encoding
+        const auto mark = QStringConverter::encodingForData(after);
+        const QString text = mark ? QString(QStringDecoder(*mark)(after)) : QString::fromLatin1(after);
+        QCOMPARE(text.count(QStringLiteral("[param]")), 1);
         QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("kasaadi"), file), value);
+        QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("fisnolari"), file), QStringLiteral("7"));
     }
 
     // A disk that fails part way (full, or over a size limit) never empties

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The reason the system gave for a failed file operation, in words a
+// cashier understands: "diskte yer kalmadı" rather than the C library's
+// English text. Unknown errors keep the system's own text.
+QString systemReason(int error);
