@@ -101,6 +101,7 @@ RegisterEffects RegisterSaleFlow::connectRegister(const RegisterSettings& settin
     m_device = settings.cihaz;
     for (int k = 0; k < 3; ++k) {
         const bool shown = !settings.bankCaption[k].isEmpty();
+        m_bankShown[k] = shown;
         // Connecting again from an open panel keeps what that receipt offers.
         if (!m_view.open) {
             m_view.bankButtonVisible[k] = shown;
@@ -169,6 +170,8 @@ RegisterEffects RegisterSaleFlow::receiveMessage(const QString& text)
         break;
     case Received::LostConnection61440:
     case Received::LostConnection61447:
+        if (m_view.open && m_view.sendButtonEnabled) // a sale panel whose sale never went out
+            clearUnrecordedKind();
         closePanel();
         // A payment held for the lost receipt must not go out after reconnecting.
         m_polling = false;
@@ -383,7 +386,13 @@ void RegisterSaleFlow::showPanel()
     m_view.recordButtonVisible = true;
     m_view.posCashButtonVisible = true;
     m_view.cancelButtonEnabled = true;
+    m_view.returnButtonVisible = false;
     m_view.amountVisible[0] = true;
+    // The banks as connecting showed them, whatever the last receipt hid.
+    for (int k = 0; k < 3; ++k) {
+        m_view.bankButtonVisible[k] = m_bankShown[k];
+        m_view.amountVisible[k + 1] = m_bankShown[k];
+    }
     m_ready = false;
     m_view.logVisible = false;
     m_view.open = true;
@@ -581,10 +590,18 @@ RegisterEffects RegisterSaleFlow::payWithoutRegister()
     return effects;
 }
 
+void RegisterSaleFlow::clearUnrecordedKind()
+{
+    if (m_lastReceipt.exists())
+        m_lastReceipt.writePaymentKind(QString());
+}
+
 void RegisterSaleFlow::finishWithoutRegister(const QString& choice)
 {
     if (!choice.isEmpty() && choice != QLatin1String("iade"))
         m_lastReceipt.writePaymentKind(choice);
+    else
+        clearUnrecordedKind();
     closePanel();
     m_saleOnRegister = false;
     m_payment = RegisterPayment::None;
@@ -631,6 +648,8 @@ RegisterEffects RegisterSaleFlow::confirmResend()
                     BridgeProtocol::footerCaption(m_lastReceipt.caption()), BridgeProtocol::footer2(),
                     BridgeProtocol::footer3(), BridgeProtocol::footer4(), BridgeProtocol::footer5()};
     effects.send += m_lastReceipt.lineMessages();
+    // Sent once: whatever becomes of it (a crash included), it is not offered again.
+    m_lastReceipt.writePaymentKind(QString());
     m_resend = true;
     effects.send.append(BridgeProtocol::saleSend());
     m_returnMode = false;

@@ -189,6 +189,9 @@ private:
     // Why no resend may start now, or empty.
     QString resendRefusal() const;
     void forgetHeldSale();
+    // The panel closed on a sale that was neither sent nor recorded: the
+    // kind a payment button stored must not make it look recorded in cash.
+    void clearUnrecordedKind();
 
     LastRegisterReceipt m_lastReceipt;
     SentReceiptJournal m_journal;
@@ -197,6 +200,7 @@ private:
     QString m_device;
     QString m_bankIndex[3];
     QString m_bankName[3];
+    bool m_bankShown[3] = {false, false, false}; // a caption was set for the bank
     bool m_paired = false;        // eslesme
     bool m_ready = false;         // odemehazir
     bool m_pendingReceipt = false; // bekleyenfis

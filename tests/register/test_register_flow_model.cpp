@@ -6,11 +6,12 @@
 //    receipt the register reported paid or that was cancelled;
 //  - no payment key reaches a command whose button is hidden or disabled.
 // A broken rule prints the seed and the steps that led to it.
-// KASAPRO_MODEL_RUNS sets how many sequences run (100 by default).
+// KASAPRO_MODEL_RUNS sets how many sequences run (300 by default).
 #include "register/register_sale_flow.h"
 #include "register/sent_receipt_journal.h"
 #include "support/sale_lines.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -91,6 +92,7 @@ struct RegisterModel {
     }
 };
 
+// What the till last did with a receipt (by its caption).
 enum class Fate { Sent, Paid, Cancelled, RecordedWithoutRegister };
 
 struct Sent {
@@ -111,21 +113,26 @@ public:
     QString step()
     {
         m_broken.clear();
-        switch (m_random.bounded(17)) {
-        case 0: case 1: scan(); break;
-        case 2: pressF2(); break;
-        case 3: pressF12(); break;
-        case 4: case 5: pressPanelKey(); break;
-        case 6: clickCancelButton(); break;
-        case 7: clickCancelPayment(); break;
-        case 8: editCash(); break;
-        case 9: tick(); break;
-        case 10: case 11: registerWorks(); break;
-        case 12: deliver(); break;
-        case 13: bridgeTrouble(); break;
-        case 14: strayMessage(); break;
-        case 15: resend(); break;
-        case 16: if (m_random.bounded(4) == 0) restart(); else deliver(); break;
+        // Weighted so that sales get sent, paid, lost and resent within a sequence.
+        static const struct {
+            int weight;
+            void (Run::*action)();
+        } actions[] = {{3, &Run::scan},          {2, &Run::pressF2},          {1, &Run::pressF12},
+                       {5, &Run::pressPanelKey}, {1, &Run::clickCancelButton}, {1, &Run::clickCancelPayment},
+                       {1, &Run::editCash},      {2, &Run::tick},             {6, &Run::registerWorks},
+                       {6, &Run::deliver},       {2, &Run::loseRegister},     {1, &Run::closeBridge},
+                       {1, &Run::reconnect},     {1, &Run::strayMessage},     {3, &Run::resend},
+                       {1, &Run::restart}};
+        int total = 0;
+        for (const auto& a : actions)
+            total += a.weight;
+        int pick = m_random.bounded(total);
+        for (const auto& a : actions) {
+            if (pick < a.weight) {
+                (this->*a.action)();
+                break;
+            }
+            pick -= a.weight;
         }
         checkKeys();
         return m_broken;
@@ -173,6 +180,9 @@ private:
         for (const QString& text : e.send) {
             if (text == QLatin1String("satis|SatisGonder|") && !confirmedResend && !m_sending)
                 breaks(QStringLiteral("a sale went to the register without F3, F12 or a question"));
+            // The till cancels the receipt it sent.
+            if (text == QLatin1String("fisiptal|") && m_sent && m_fate.value(m_sent->sale.caption) == Fate::Sent)
+                m_fate[m_sent->sale.caption] = Fate::Cancelled;
             if (m_linkUp)
                 m_registerInbox.append(text);
         }
@@ -200,6 +210,7 @@ private:
         if (m_recorded.contains(r.sale.caption))
             breaks(QStringLiteral("a sale was recorded twice"));
         m_recorded.insert(r.sale.caption);
+        m_fate[r.sale.caption] = Fate::Paid;
         m_sent.reset();
         m_window = RegisterSale{};
         ++m_receipt;
@@ -242,7 +253,7 @@ private:
     void pressF2()
     {
         if (m_flow->view().open)
-            return pressPanelKey(Qt::Key_F2);
+            return pressKey(Qt::Key_F2);
         if (m_window.lines.isEmpty() && !m_flow->holdsSale())
             return;
         if (!m_flow->paired() && !m_flow->holdsSale()) {
@@ -276,12 +287,13 @@ private:
         m_sending = false;
     }
 
-    void pressPanelKey(int forced = 0)
+    void pressPanelKey() { pressKey(0); }
+    void pressKey(int forced)
     {
         if (!m_flow->view().open)
             return;
-        static const int keys[] = {Qt::Key_Escape, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5,
-                                   Qt::Key_F6,     Qt::Key_F7, Qt::Key_F8, Qt::Key_X};
+        static const int keys[] = {Qt::Key_Escape, Qt::Key_F2, Qt::Key_F3, Qt::Key_F3, Qt::Key_F4, Qt::Key_F4,
+                                   Qt::Key_F5,     Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_X};
         const int key = forced ? forced : keys[m_random.bounded(int(std::size(keys)))];
         KeyContext context;
         m_flow->describeKeys(context);
@@ -348,12 +360,15 @@ private:
         }
     }
 
-    // The register answers the next message the till sent it.
+    // The register answers the next few messages the till sent it.
     void registerWorks()
     {
-        if (m_registerInbox.isEmpty())
-            return;
-        const QString text = m_registerInbox.takeFirst();
+        for (int n = m_random.bounded(1, 10); n > 0 && !m_registerInbox.isEmpty(); --n)
+            registerTakes(m_registerInbox.takeFirst());
+    }
+
+    void registerTakes(const QString& text)
+    {
         note(QStringLiteral("  register takes %1").arg(text));
         const QStringList f = text.split(u'|');
         RegisterModel& r = m_register;
@@ -366,7 +381,6 @@ private:
             m_tillInbox += r.state();
             if (r.paid() >= r.total) {
                 r.open = false;
-                m_fate[r.caption] = Fate::Paid;
                 m_tillInbox.append(QStringLiteral("FisBilgileri|PaymentOk|1|"));
             }
         };
@@ -400,39 +414,34 @@ private:
                 }
             }
         } else if (f.value(0) == QLatin1String("fisiptal")) {
-            if (r.open)
-                m_fate[r.caption] = Fate::Cancelled;
             r = RegisterModel{};
             m_tillInbox.append(QStringLiteral("OdemeListesiClear|"));
         }
     }
 
-    // The next message from the register reaches the till, sometimes several.
+    // The next messages from the register reach the till.
     void deliver()
     {
-        for (int n = m_random.bounded(1, 4); n > 0 && !m_tillInbox.isEmpty(); --n) {
+        for (int n = m_random.bounded(1, 8); n > 0 && !m_tillInbox.isEmpty(); --n) {
             const QString text = m_tillInbox.takeFirst();
             note(QStringLiteral("  till hears %1").arg(text));
             apply(m_flow->receiveMessage(text));
         }
     }
 
-    void bridgeTrouble()
+    void loseRegister()
     {
-        switch (m_random.bounded(3)) {
-        case 0:
-            note(QStringLiteral("lost register [61440]"));
-            apply(m_flow->receiveMessage(QStringLiteral("AlertMessage|Cihaz yok [61440]|")));
-            break;
-        case 1:
-            note(QStringLiteral("bridge process closes"));
-            m_linkUp = false;
-            m_registerInbox.clear();
-            m_tillInbox.clear();
-            apply(m_flow->bridgeClosed());
-            break;
-        default: reconnect(); break;
-        }
+        note(QStringLiteral("lost register [61440]"));
+        apply(m_flow->receiveMessage(QStringLiteral("AlertMessage|Cihaz yok [61440]|")));
+    }
+
+    void closeBridge()
+    {
+        note(QStringLiteral("bridge process closes"));
+        m_linkUp = false;
+        m_registerInbox.clear();
+        m_tillInbox.clear();
+        apply(m_flow->bridgeClosed());
     }
 
     void reconnect()
@@ -463,6 +472,8 @@ private:
             return;
         if (!asked.question.contains(fileCaption) || !asked.question.contains(m_flow->lastReceipt().total()))
             breaks(QStringLiteral("the resend question does not name the receipt and its total"));
+        if (m_fate.value(fileCaption, Fate::Sent) != Fate::RecordedWithoutRegister)
+            breaks(QStringLiteral("a resend is offered for a receipt sent, paid or cancelled on the register"));
         if (m_random.bounded(2) == 0) {
             note(QStringLiteral("  answered no"));
             return;
@@ -473,13 +484,15 @@ private:
             const Fate fate = m_fate.value(fileCaption, Fate::Sent);
             if (fate != Fate::RecordedWithoutRegister)
                 breaks(QStringLiteral("a receipt sent, paid or cancelled on the register was sent again"));
-            m_resent.insert(fileCaption);
+            m_fate[fileCaption] = Fate::Sent; // on the register again
         }
         apply(e, true);
     }
 
     void restart()
     {
+        if (m_random.bounded(3) != 0)
+            return; // rarer than the rest
         note(QStringLiteral("till crashes and starts again"));
         m_window = RegisterSale{};
         m_flow.reset();
@@ -520,7 +533,6 @@ private:
     int m_receipt = 1;
     std::optional<Sent> m_sent;
     QSet<QString> m_recorded;
-    QSet<QString> m_resent;
     QHash<QString, Fate> m_fate;
     QStringList m_trace;
     QString m_broken;
@@ -536,13 +548,15 @@ private slots:
         bool ok = false;
         int runs = qEnvironmentVariableIntValue("KASAPRO_MODEL_RUNS", &ok);
         if (!ok || runs <= 0)
-            runs = 100;
+            runs = 300;
         const quint32 firstSeed = 20261212;
         for (int i = 0; i < runs; ++i) {
-            QTemporaryDir dir;
+            // The flow syncs every file it writes; a memory folder keeps the many runs quick.
+            const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+            QTemporaryDir dir(shm ? QStringLiteral("/dev/shm/kasapro-model-XXXXXX") : QString());
             const quint32 seed = firstSeed + quint32(i);
             Run run(seed, dir.path());
-            for (int n = 0; n < 40; ++n) {
+            for (int n = 0; n < 60; ++n) {
                 const QString broken = run.step();
                 if (!broken.isEmpty()) {
                     const QString report = QStringLiteral("seed %1: %2 after\n  ").arg(seed).arg(broken)

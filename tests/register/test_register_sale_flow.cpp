@@ -637,6 +637,45 @@ private slots:
         QVERIFY(flow.confirmResend().send.isEmpty());
     }
 
+    // A sale that went neither to the register nor into the records is never
+    // resent, whatever payment button was pressed for it.
+    void unrecordedSaleIsNeverResent_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("lost link before F3") << QStringLiteral("lost");
+        QTest::newRow("record-type dialog closed") << QStringLiteral("dialog closed");
+        QTest::newRow("resent once already") << QStringLiteral("resent");
+    }
+    void unrecordedSaleIsNeverResent()
+    {
+        QFETCH(QString, end);
+        RegisterSaleFlow flow(okc());
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        QVERIFY(flow.lastReceipt().write(sale().lines, sale().caption, sale().grandTotal));
+        if (end == QLatin1String("resent")) {
+            QVERIFY(flow.lastReceipt().writePaymentKind(QStringLiteral("nakit")));
+            flow.resendLastReceipt();
+            QVERIFY(!flow.confirmResend().send.isEmpty());
+            feed(flow, {QStringLiteral("AlertMessage|yok [61440]|")});
+        } else {
+            flow.openSale(sale());
+            flow.choosePayment(RegisterPayment::Cash);
+            QCOMPARE(flow.lastReceipt().paymentKind(), QStringLiteral("nakit"));
+            if (end == QLatin1String("lost"))
+                feed(flow, {QStringLiteral("AlertMessage|yok [61440]|")});
+            else
+                flow.finishWithoutRegister(QString());
+        }
+        QVERIFY(!flow.view().open);
+        QVERIFY(flow.resendLastReceipt().question.isEmpty());
+        // Nor after a restart: the file itself does not offer it.
+        RegisterSaleFlow again(okc());
+        again.connectRegister(settings());
+        feed(again, {QStringLiteral("EslemeOk|")});
+        QVERIFY(again.resendLastReceipt().question.isEmpty());
+    }
+
     // A bridge that goes mid-sale: the lost-connection box, not paired, the
     // held payment dropped, and the panel stays for Ctrl+X.
     void bridgeClosingMidSale()
