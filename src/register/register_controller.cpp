@@ -194,6 +194,9 @@ void RegisterController::apply(const RegisterEffects& effects)
         m_bridge->send(text);
     if (effects.openBridge)
         m_bridge->open();
+    // The panel and the header say what a box is about before it blocks.
+    if (!effects.errorText.isEmpty() || !effects.alertText.isEmpty())
+        refresh();
     if (!effects.errorText.isEmpty())
         showErrorBox(QStringLiteral("Hata"), effects.errorText);
     if (!effects.alertText.isEmpty())

@@ -181,6 +181,10 @@ RegisterEffects RegisterSaleFlow::receiveMessage(const QString& text)
         effects.errorText = m.kind == Received::LostConnection61440 ? kLostLink61440 : kLostLink61447;
         break;
     case Received::PairingOk:
+        if (m_view.open && m_view.bannerColour == RegisterColour::Red) {
+            m_view.banner = kWaitBanner; // the link is back; the register says what it waits for
+            m_view.bannerColour = RegisterColour::LightOrange;
+        }
         m_paired = true;
         m_view.pairingText = QStringLiteral("Pos Eşleme Yapıldı");
         m_view.pairingColour = RegisterColour::PairedGreen;

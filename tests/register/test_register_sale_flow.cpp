@@ -694,6 +694,9 @@ private slots:
         QVERIFY(!flow.paymentPolling());
         QVERIFY(flow.view().open);
         QVERIFY(flow.holdsSale());
+        // Connected again, the banner no longer says the link is gone.
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        QCOMPARE(flow.view().banner, QStringLiteral("Lütfen Bekleyiniz..."));
         // A link that was never up closes silently.
         RegisterSaleFlow idle(okc());
         QVERIFY(idle.bridgeClosed().errorText.isEmpty());
