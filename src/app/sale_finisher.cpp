@@ -55,16 +55,16 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
 
 void SaleFinisher::saveSale(bool receipt)
 {
+    RegisterController* reg = m_parts.registerController;
+    if (reg->holdsSale()) {
+        reg->openSale(reg->heldSale()); // the sale on the register, to be paid or cancelled, from any tab
+        return;
+    }
     const int index = m_parts.tabs->currentIndex();
     SaleTab* s = m_parts.tabs->sale(index);
     if (!s || s->isEmpty())
         return;
     m_receiptMode = receipt;
-    RegisterController* reg = m_parts.registerController;
-    if (reg->holdsSale()) {
-        reg->openSale(reg->heldSale()); // the sale on the register, to be paid or cancelled
-        return;
-    }
     const RegisterSale onRegister = registerSale(*s);
     reg->writeLastReceipt(onRegister);
     if (receipt && reg->paired()) {

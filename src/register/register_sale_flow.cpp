@@ -252,6 +252,7 @@ void RegisterSaleFlow::readBalance(const BridgeProtocol::Message& m)
 {
     for (QString& a : m_view.amounts)
         a = m.text;
+    m_balance = std::llround(m.amount * 100);
     // The receipt left from before waits for its payments to be cancelled:
     // nothing here is this till's sale to be paid.
     if (m_pendingReceipt)
@@ -346,6 +347,7 @@ RegisterRecord RegisterSaleFlow::recordOfPayments() const
 void RegisterSaleFlow::forgetHeldSale()
 {
     m_saleOnRegister = false;
+    m_balance = 0;
     m_cashHanded = 0;
     m_reportedPaid = 0;
     m_journal.remove();
@@ -523,8 +525,12 @@ RegisterEffects RegisterSaleFlow::pollPayment()
     if (m_payment == RegisterPayment::Cash) {
         if (amountOf(0) > 0) {
             effects.send.append(BridgeProtocol::cashPayment(m_view.amounts[0]));
+            const qint64 handed = kurusOf(m_view.amounts[0]);
             if (m_saleOnRegister)
-                m_cashHanded += kurusOf(m_view.amounts[0]);
+                m_cashHanded += handed;
+            // More cash than the balance: the change is due at once.
+            if (m_saleOnRegister && m_balance > 0 && handed > m_balance)
+                m_view.banner = QStringLiteral("Nakit Ödeme - Para Üstü: ") + Num::amount(double(handed - m_balance) / 100);
         }
     } else if (m_payment != RegisterPayment::None) {
         const int field = static_cast<int>(m_payment) - 1;

@@ -214,4 +214,5 @@ private:
     RegisterSale m_sale;
     qint64 m_cashHanded = 0;      // kuruş sent in "Nakit|" for the held receipt
     qint64 m_reportedPaid = 0;    // TotalReceiptPayment of the held receipt
+    qint64 m_balance = 0;         // the last Bakiye of the held receipt, kuruş
 };

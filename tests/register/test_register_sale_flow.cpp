@@ -784,20 +784,25 @@ private slots:
         QTest::addColumn<QString>("handed");
         QTest::addColumn<QString>("taken");
         QTest::addColumn<qint64>("paid");
-        QTest::newRow("with change") << QStringLiteral("60,00") << QStringLiteral("55,00") << qint64(6000);
-        QTest::newRow("exact") << QStringLiteral("55,00") << QStringLiteral("55,00") << qint64(5500);
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("with change") << QStringLiteral("60,00") << QStringLiteral("55,00") << qint64(6000)
+                                     << QStringLiteral("Nakit Ödeme - Para Üstü: 5,00");
+        QTest::newRow("exact") << QStringLiteral("55,00") << QStringLiteral("55,00") << qint64(5500)
+                               << QStringLiteral("Nakit Ödeme");
     }
     void cashHandedOver()
     {
         QFETCH(QString, handed);
         QFETCH(QString, taken);
         QFETCH(qint64, paid);
+        QFETCH(QString, banner);
         RegisterSaleFlow flow(okc());
         sendSale(flow);
         feed(flow, kConfirmed);
         flow.setAmount(0, handed);
         flow.choosePayment(RegisterPayment::Cash);
         QCOMPARE(flow.pollPayment().send, QStringList{QStringLiteral("Nakit|") + handed + u'|'});
+        QCOMPARE(flow.view().banner, banner);
         const RegisterEffects e = feed(flow, {QStringLiteral("OdemeListesiClear|"),
                                               QStringLiteral("OdemeListesi|1|Nakit|0|0|0|") + taken + QStringLiteral("|0|0||"),
                                               QStringLiteral("FisBilgileri|TotalReceiptPayment|") + taken + u'|',
