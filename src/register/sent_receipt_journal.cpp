@@ -40,7 +40,8 @@ bool SentReceiptJournal::write(const RegisterSale& sale, bool asReturn, QString*
 
 void SentReceiptJournal::remove() const
 {
-    QFile::remove(m_path);
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
 }
 
 std::optional<SentReceiptJournal::Entry> SentReceiptJournal::read() const
