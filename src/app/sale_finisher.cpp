@@ -10,11 +10,32 @@
 #include "sales/sales_settings.h"
 #include "shell/message.h"
 
+#include "shell/numbers.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
+
+#include <cmath>
+
+namespace {
+
+qint64 kurusOf(const QString& amount)
+{
+    return std::llround(Num::parseOr(amount, 0) * 100);
+}
+
+// What a cash sale's customer handed over: the cash given (F10) and any card
+// share, or exactly the total when no cash given was typed.
+qint64 paidKurus(const SaleTab& sale)
+{
+    const qint64 handed = kurusOf(sale.texts().para);
+    return handed > 0 ? handed + kurusOf(sale.texts().krd) : kurusOf(sale.texts().gentop);
+}
+
+} // namespace
 
 SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const Parts& parts, QWidget* window)
     : QObject(window), m_folder(std::move(folder)), m_store(m_folder), m_setup(setup), m_parts(parts), m_window(window)
@@ -80,11 +101,15 @@ void SaleFinisher::saveSale(bool receipt)
 
 std::optional<DailyTotals::Kind> SaleFinisher::recordWithDialog(int index, bool receipt)
 {
-    const auto recorded =
-        SaleRecorder::recordWithDialog(*m_parts.tabs->sale(index), recordInputs(), receipt, m_window);
+    const SaleTab& sale = *m_parts.tabs->sale(index);
+    // Read before the save clears the sale.
+    const qint64 total = kurusOf(sale.texts().gentop), paid = paidKurus(sale);
+    const auto recorded = SaleRecorder::recordWithDialog(sale, recordInputs(), receipt, m_window);
     if (!recorded)
         return std::nullopt;
     clearAfterSave(index, recorded->result);
+    if (recorded->kind == DailyTotals::Kind::Nakit)
+        m_parts.header->showLastSale(total, paid);
     return recorded->kind;
 }
 
@@ -114,6 +139,7 @@ void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
                                       record.sale.lines.end(),
                                       [](const SaleLine& a, const SaleLine& b) { return a.cells == b.cells; });
     if (!record.asReturn && same) {
+        // The change of a register cash payment: the window hears it from the register controller.
         clearAfterSave(index, *result);
         return;
     }

@@ -363,6 +363,8 @@ private slots:
         QTRY_VERIFY(!panelShown());
         QCOMPARE(registerLog().last(), QStringLiteral("Nakit|20,5|"));
         QVERIFY(m_window->sale(0)->isEmpty());
+        // The change of the cash the register took, where the cashier looks.
+        QCOMPARE(find<QLabel>("bildirim")->text(), QStringLiteral("Son satış: toplam 16,50 / ödenen 20,50 / para üstü 4,00"));
         QVERIFY(QFile::exists(movementFile(m_dir->path())));
     }
 
