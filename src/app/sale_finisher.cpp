@@ -15,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -41,7 +44,10 @@ SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const 
     RegisterController* reg = m_parts.registerController;
     connect(reg, &RegisterController::recordRequested, this, &SaleFinisher::recordRegisterSale);
     connect(reg, &RegisterController::recordWithoutRegisterRequested, this, &SaleFinisher::payWithoutRegister);
-    connect(reg, &RegisterController::panelClosed, this, [this] { m_receiptMode = false; });
+    connect(reg, &RegisterController::panelClosed, this, [this, reg] {
+        if (!reg->holdsSale()) // a sale still on the register keeps its mode for its record
+            m_receiptMode = false;
+    });
 }
 
 void SaleFinisher::showInvoiceNumber()
@@ -134,15 +140,20 @@ bool SaleFinisher::refusedWithoutRegisterName()
 
 void SaleFinisher::saveSale(bool receipt)
 {
+    RegisterController* reg = m_parts.registerController;
+    if (reg->holdsSale()) {
+        reg->openSale(reg->heldSale()); // the sale on the register, to be paid or cancelled, from any tab
+        return;
+    }
     const int index = m_parts.tabs->currentIndex();
     SaleTab* s = m_parts.tabs->sale(index);
     if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
     m_receiptMode = receipt;
-    RegisterController* reg = m_parts.registerController;
     const RegisterSale onRegister = registerSale(*s);
     reg->writeLastReceipt(onRegister);
     if (receipt && reg->paired()) {
+        m_registerTab = index;
         reg->openSale(onRegister); // receipt mode stays on for the register's record
         return;
     }
@@ -182,24 +193,23 @@ void SaleFinisher::clearAfterSave(int index, const Checkout::Result& result)
 
 void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
 {
-    const int index = m_parts.tabs->currentIndex();
-    SaleTab* s = m_parts.tabs->sale(index);
-    if (!s || s->isEmpty())
-        return;
-    const qint64 total = kurusOf(s->texts().gentop);
-    const auto result = SaleRecorder::recordRegisterSale(*s, recordInputs(), record, m_receiptMode);
+    // The sale the register was paid for is recorded, whatever the window shows now.
+    const auto result = SaleRecorder::recordRegisterSale(record, recordInputs(), m_receiptMode);
     if (!result)
         return;
-    if (!record.asReturn) {
+    const int index = m_registerTab;
+    SaleTab* s = m_parts.tabs->sale(index);
+    const bool same = s && std::equal(s->lines().begin(), s->lines().end(), record.sale.lines.begin(),
+                                      record.sale.lines.end(),
+                                      [](const SaleLine& a, const SaleLine& b) { return a.cells == b.cells; });
+    if (!record.asReturn && same) {
+        // The change of a register cash payment: the window hears it from the register controller.
         clearAfterSave(index, *result);
-        // The register's cash amount is what the customer paid in cash there.
-        const qint64 cash = kurusOf(record.cash);
-        if (cash > 0)
-            m_parts.header->showLastSale(total, cash + kurusOf(record.card));
         return;
     }
     m_parts.header->receiptNumberBox()->setText(result->nextReceiptNumber);
-    clearReturn(index);
+    if (same)
+        clearReturn(index);
 }
 
 void SaleFinisher::clearReturn(int index)
@@ -207,6 +217,32 @@ void SaleFinisher::clearReturn(int index)
     m_parts.tabs->sale(index)->clear(m_setup->settings.carikod, m_setup->settings.cari);
     m_parts.tabs->fields(index).check->setChecked(false);
     showInvoiceNumber();
+}
+
+void SaleFinisher::restoreSentSale()
+{
+    const auto entry = m_parts.registerController->restoreSentSale();
+    if (!entry)
+        return;
+    m_parts.tabs->setCurrentIndex(0);
+    m_registerTab = 0;
+    m_receiptMode = !entry->asReturn;
+    SaleTab* s = m_parts.tabs->sale(0);
+    s->clear(m_setup->settings.carikod, m_setup->settings.cari);
+    for (const SaleLine& line : entry->sale.lines)
+        s->appendLine(line);
+    s->setCustomer(entry->sale.customer);
+    s->computeTotals();
+    s->setPaymentText(SaleTab::PaymentBox::Cash, entry->sale.cash);
+    s->setPaymentText(SaleTab::PaymentBox::Card, entry->sale.card);
+    s->recomputePayment();
+    m_parts.header->receiptNumberBox()->setText(entry->sale.receiptNumber);
+    const QString text = QStringLiteral("Yazarkasaya gönderilen %1 fişi (toplam %2) ödenmeden kalmıştı; satış ekrana "
+                                        "geri kondu. Yazarkasaya bağlanınca F2 ile açıp ödemeyi alın ya da İptal (Esc) "
+                                        "ile fişi iptal edin.")
+                             .arg(entry->sale.caption, entry->sale.grandTotal);
+    // Told once the window stands, not before it is shown.
+    QTimer::singleShot(0, this, [text] { mesajgoster(text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok); });
 }
 
 void SaleFinisher::payWithoutRegister()
@@ -221,9 +257,15 @@ void SaleFinisher::payWithoutRegister()
 
 RegisterSale SaleFinisher::registerSale(const SaleTab& s) const
 {
-    return RegisterSale{
-        s.lines(), s.texts().gentop,
-        BridgeProtocol::registerCaption(m_setup->params.kasa, m_parts.header->receiptNumberBox()->text())};
+    const QString receiptNumber = m_parts.header->receiptNumberBox()->text();
+    return RegisterSale{s.lines(),
+                        s.texts().gentop,
+                        BridgeProtocol::registerCaption(m_setup->params.kasa, receiptNumber),
+                        receiptNumber,
+                        m_parts.header->invoiceNumberBox()->text(),
+                        s.texts().nkit,
+                        s.texts().krd,
+                        s.customer()};
 }
 
 void SaleFinisher::saveReturn()
@@ -232,6 +274,7 @@ void SaleFinisher::saveReturn()
     if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
     if (m_parts.registerController->returnsThroughRegister()) {
+        m_registerTab = m_parts.tabs->currentIndex();
         m_parts.registerController->openReturn(registerSale(*s));
         return;
     }

@@ -56,6 +56,9 @@ public:
     void printReceiptNow();
     // The invoice number for the active sale's customer kind, in the header.
     void showInvoiceNumber();
+    // At start: a sale a crash left on the register goes back on the first
+    // sale, to be paid or cancelled there, and the cashier is told.
+    void restoreSentSale();
 
 signals:
     // The barcode box should have the focus again.
@@ -86,4 +89,5 @@ private:
     QWidget* m_window;
     Numbering::InvoiceCounters m_invoice;
     bool m_receiptMode = false;
+    int m_registerTab = 0; // the sale that went to the register
 };

@@ -3,6 +3,7 @@
 #include "config/setting_text.h"
 #include "printing/printer_service.h"
 #include "records/receipt.h"
+#include "records/register_takings.h"
 #include "records/record_type_dialog.h"
 #include "shell/clock.h"
 #include "shell/message.h"
@@ -66,19 +67,33 @@ std::optional<Checkout::Result> SaleRecorder::recordReturn(const SaleTab& sale, 
     return report(Checkout(in.folder, in.registerName).record(r));
 }
 
-std::optional<Checkout::Result> SaleRecorder::recordRegisterSale(const SaleTab& sale, const Inputs& in,
-                                                                 const RegisterRecord& record, bool receiptMode)
+std::optional<Checkout::Result> SaleRecorder::recordRegisterSale(const RegisterRecord& record, const Inputs& in,
+                                                                 bool receiptMode)
 {
-    Checkout::Request r = request(sale, in);
-    r.sale.nkit = record.cash;
-    r.sale.krd = record.card;
+    const RegisterSale& sent = record.sale;
+    Checkout::Request r;
+    r.sale = MovementFile::Sale{sent.receiptNumber, Clock::now(), sent.customer, sent.invoiceNumber,
+                                sent.lines,         sent.grandTotal, record.cash,  record.card};
+    r.amount = Num::parseOr(sent.grandTotal, 0);
     r.asReturn = record.asReturn;
     if (!record.asReturn) {
         r.invoice = in.invoice;
         if (receiptMode)
             r.posFile = Checkout::PosFileJob{record.paymentKind, in.cardNumber};
     }
-    return report(Checkout(in.folder, in.registerName).record(r));
+    const Checkout::Result result = Checkout(in.folder, in.registerName).record(r);
+    if (!result.recorded || record.asReturn)
+        return report(result);
+    RegisterTakings::Receipt taken;
+    taken.number = sent.receiptNumber;
+    taken.cash = record.registerCash;
+    for (int k = 0; k < 3; ++k)
+        taken.banks[k] = record.registerBanks[k];
+    QString error;
+    Checkout::Result shown = result;
+    if (!RegisterTakings::append(in.folder.haraketDir(), in.registerName, Clock::today(), taken, &error))
+        shown.warnings.append(QStringLiteral("Yazarkasa tahsilatı kaydedilemedi: ") + error);
+    return report(shown);
 }
 
 void SaleRecorder::printReceipt(const SaleTab& sale, const Inputs& in)

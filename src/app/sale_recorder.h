@@ -39,9 +39,11 @@ public:
     static std::optional<Recorded> recordWithDialog(const SaleTab& sale, const Inputs& in, bool receipt, QWidget* parent);
     // F12: the return in the record-type dialog, then the checkout.
     static std::optional<Checkout::Result> recordReturn(const SaleTab& sale, const Inputs& in, QWidget* parent);
-    // The register took the payment: its cash and card shares, no daily total.
-    static std::optional<Checkout::Result> recordRegisterSale(const SaleTab& sale, const Inputs& in,
-                                                             const RegisterRecord& record, bool receiptMode);
+    // The register took the payment for the sale it was sent: that sale is
+    // recorded with its own cash and card fields and no daily total; the
+    // register's split goes to its takings file.
+    static std::optional<Checkout::Result> recordRegisterSale(const RegisterRecord& record, const Inputs& in,
+                                                             bool receiptMode);
     // Ctrl+T: the sale on the receipt printer, whatever the setting.
     static void printReceipt(const SaleTab& sale, const Inputs& in);
 

@@ -82,6 +82,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     connect(m_register, &RegisterController::pairingShown, m_header, &SalesHeaderWidget::setPairingStatus);
     connect(m_register, &RegisterController::windowEnabled, this, &SalesWindow::focusBarcode);
     connect(m_register, &RegisterController::panelClosed, this, &SalesWindow::focusBarcode);
+    connect(m_register, &RegisterController::cashSalePaid, this, &SalesWindow::showLastSale);
 
     // Alt+M opens the menu; the settings also have a key of their own, shown beside the item.
     auto* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
@@ -123,6 +124,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     QString repairError;
     if (!Checkout(m_folder, m_setup.params.kasa).repairInterruptedSave(&repairError))
         mesajgoster(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    m_finisher->restoreSentSale();
     runExchange();
 
     fitToScreen();
@@ -300,6 +302,11 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
     // The sale on the register must not change under it: no scans while the panel is open.
     if (context.paymentMode)
         return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && m_register->holdsSale()) {
+        duzmesaj(m_register->heldSaleText()); // the scan stays in the box
+        return true;
+    }
     if (watched == barcodeBox())
         return m_entry->handleBarcodeKey(key);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
@@ -312,6 +319,10 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
 
 void SalesWindow::runCommand(SalesCommand command)
 {
+    if (m_register->refuses(command)) {
+        duzmesaj(m_register->heldSaleText());
+        return;
+    }
     switch (command) {
     case SalesCommand::FocusBarcode: focusBarcode(); break;
     case SalesCommand::ReceiptSave: m_finisher->saveSale(true); break;

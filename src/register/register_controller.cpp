@@ -47,7 +47,7 @@ void RegisterController::setBridgeArguments(const QStringList& arguments)
 }
 
 RegisterController::RegisterController(const ProgramFolder& folder, QWidget* window)
-    : QObject(window), m_window(window), m_program(RegisterBridge::programPath(folder.dir())), m_flow(folder.okcSonFisTkm()), m_settingsPath(folder.kopruSettingIni()),
+    : QObject(window), m_window(window), m_program(RegisterBridge::programPath(folder.dir())), m_flow(folder.okcSonFisTkm(), folder.file(QStringLiteral("okcbekleyen.json"))), m_settingsPath(folder.kopruSettingIni()),
       m_bridge(new RegisterBridge(folder.dir(), this)), m_panel(new RegisterPaymentPanel(window)),
       m_connectTimer(makeTimer(this, times().connectDelayMs, true)),
       m_unlockTimer(makeTimer(this, times().unlockMs, true)),
@@ -55,10 +55,7 @@ RegisterController::RegisterController(const ProgramFolder& folder, QWidget* win
 {
     m_panel->hide();
     connect(m_bridge, &RegisterBridge::opened, this, [this] { apply(m_flow.bridgeOpened()); });
-    connect(m_bridge, &RegisterBridge::closed, this, [this] {
-        m_flow.bridgeClosed();
-        refresh();
-    });
+    connect(m_bridge, &RegisterBridge::closed, this, [this] { apply(m_flow.bridgeClosed()); });
     connect(m_bridge, &RegisterBridge::messageReceived, this,
             [this](const QString& text) { apply(m_flow.receiveMessage(text)); });
     connect(m_connectTimer, &QTimer::timeout, this, &RegisterController::connectRegister);
@@ -115,12 +112,17 @@ bool RegisterController::returnsThroughRegister() const
 
 void RegisterController::describeKeys(KeyContext& context) const
 {
-    const RegisterPanelView& v = m_flow.view();
-    context.paymentMode = v.open;
-    context.posSaleEnabled = v.sendButtonEnabled;
-    for (int k = 0; k < 3; ++k)
-        context.bankVisible[k] = v.bankButtonVisible[k];
-    context.returnVisible = v.returnButtonVisible;
+    m_flow.describeKeys(context);
+}
+
+std::optional<SentReceiptJournal::Entry> RegisterController::restoreSentSale()
+{
+    const std::optional<SentReceiptJournal::Entry> entry = m_flow.journal().read();
+    if (entry) {
+        m_flow.restoreSentSale(entry->sale, entry->asReturn);
+        refresh();
+    }
+    return entry;
 }
 
 void RegisterController::restartBridge()
@@ -161,7 +163,13 @@ void RegisterController::runCommand(SalesCommand command)
 {
     switch (command) {
     case SalesCommand::CancelRegisterReceipt: apply(m_flow.pressEscape()); break;
-    case SalesCommand::PayCash: emit recordWithoutRegisterRequested(); break;
+    case SalesCommand::PayCash: {
+        const RegisterEffects effects = m_flow.payWithoutRegister();
+        apply(effects);
+        if (effects.recordWithoutRegister)
+            emit recordWithoutRegisterRequested();
+        break;
+    }
     case SalesCommand::PosSale: apply(m_flow.sendSale()); break;
     case SalesCommand::PosCash: m_flow.choosePayment(RegisterPayment::Cash); refresh(); break;
     case SalesCommand::Bank1: m_flow.choosePayment(RegisterPayment::Card1); refresh(); break;
@@ -180,7 +188,10 @@ void RegisterController::finishWithoutRegister(const QString& choice)
 
 void RegisterController::resendLastReceipt()
 {
-    apply(m_flow.resendLastReceipt());
+    const RegisterEffects effects = m_flow.resendLastReceipt();
+    apply(effects);
+    if (!effects.question.isEmpty() && mesajgoster(effects.question, MsgTitle::Onay, MsgIcon::Warning, MsgButtons::YesNo))
+        apply(m_flow.confirmResend());
 }
 
 void RegisterController::apply(const RegisterEffects& effects)
@@ -190,13 +201,19 @@ void RegisterController::apply(const RegisterEffects& effects)
         m_bridge->send(text);
     if (effects.openBridge)
         m_bridge->open();
-    // The register speaks when it likes: its boxes never take the keys of a scan.
+    // The panel and the header say what a box is about before it shows; the
+    // register speaks when it likes: its boxes never take the keys of a scan.
+    if (!effects.errorText.isEmpty() || !effects.alertText.isEmpty())
+        refresh();
     if (!effects.errorText.isEmpty())
         showNotice(QStringLiteral("Hata"), effects.errorText, MsgIcon::Error);
     if (!effects.alertText.isEmpty())
         showNotice(QString(), effects.alertText, MsgIcon::Warning);
-    if (effects.record)
+    if (effects.record) {
         emit recordRequested(*effects.record);
+        if (effects.record->paidInCash && !effects.record->asReturn)
+            emit cashSalePaid(effects.record->totalKurus, effects.record->paidKurus);
+    }
     refresh();
 }
 

@@ -43,6 +43,15 @@ public:
 
     bool paired() const { return m_flow.paired(); }
     bool panelOpen() const { return m_flow.view().open; }
+    // A sale sent to the register waits there: scans and the commands that
+    // would change it are refused with heldSaleText().
+    bool holdsSale() const { return m_flow.holdsSale(); }
+    const RegisterSale& heldSale() const { return m_flow.heldSale(); }
+    bool refuses(SalesCommand command) const { return holdsSale() && RegisterSaleFlow::changesHeldSale(command); }
+    QString heldSaleText() const { return m_flow.heldSaleText(); }
+    // The sale a crash left on the register, from the journal: held again
+    // and returned, so the window can put it back.
+    std::optional<SentReceiptJournal::Entry> restoreSentSale();
     // F12 goes to the register: paired and giderp "1".
     bool returnsThroughRegister() const;
     // What the payment-mode keys may reach now.
@@ -69,6 +78,8 @@ public:
 
 signals:
     void recordRequested(const RegisterRecord& record);
+    // The register took a cash payment for a sale: its total and what was handed over, in kuruş.
+    void cashSalePaid(qint64 totalKurus, qint64 paidKurus);
     void recordWithoutRegisterRequested();
     void pairingShown(const QString& text, const QColor& colour);
     void panelClosed();

@@ -93,6 +93,8 @@ void RegisterPaymentPanel::showView(const RegisterPanelView& view)
         m_banks[k]->setVisible(view.bankButtonVisible[k]);
         m_banks[k]->setText(view.bankButtonCaption[k]);
     }
+    m_ui->posNakit->setVisible(view.posCashButtonVisible);
+    m_ui->fisIptal->setEnabled(view.cancelButtonEnabled);
     m_ui->iade->setVisible(view.returnButtonVisible);
     m_ui->posSatis->setEnabled(view.sendButtonEnabled);
     showLists(view);

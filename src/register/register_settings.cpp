@@ -44,3 +44,11 @@ bool RegisterSettings::writeChoices(const QString& kopruSettingIni) const
     }
     return ok;
 }
+
+QString RegisterSettings::bankPosition(const QStringList& listed, const QString& chosen, const QString& storedName,
+                                       const QString& storedIndex)
+{
+    if (listed.isEmpty())
+        return chosen == storedName ? storedIndex : QStringLiteral("-1");
+    return QString::number(listed.indexOf(chosen));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The keys of kopruSetting.ini (section "kopru"): the register link's
 // settings, shared with the bridge process, which may keep further keys of
@@ -21,4 +22,11 @@ struct RegisterSettings {
     // banks with their positions and captions. False when a key could not be
     // written (the keys before it stay written, the others keep their values).
     bool writeChoices(const QString& kopruSettingIni) const;
+
+    // The position to store for a bank chosen as `chosen`: its place in the
+    // bank list the register sent (`listed`), "-1" when it is not there. When
+    // no list came (the window never connected), the stored position of the
+    // stored bank is kept.
+    static QString bankPosition(const QStringList& listed, const QString& chosen, const QString& storedName,
+                                const QString& storedIndex);
 };

@@ -107,13 +107,16 @@ void RegisterSettingsWindow::writeSwitch(QCheckBox* box, const QString& key)
 
 void RegisterSettingsWindow::saveAndClose()
 {
+    const RegisterSettings stored = RegisterSettings::read(m_path);
     RegisterSettings s;
     s.aktif = flagText(m_ui->aktif->isChecked());
     s.cihaz = m_ui->cihaz->currentText();
     for (int k = 0; k < 3; ++k) {
         s.bankName[k] = m_banks[k]->currentText();
-        // A text typed or kept that the register did not list has no position.
-        s.bankIndex[k] = QString::number(m_banks[k]->findText(s.bankName[k]));
+        QStringList listed;
+        for (int i = 0; i < m_banks[k]->count(); ++i)
+            listed.append(m_banks[k]->itemText(i));
+        s.bankIndex[k] = RegisterSettings::bankPosition(listed, s.bankName[k], stored.bankName[k], stored.bankIndex[k]);
         s.bankCaption[k] = m_captions[k]->text();
     }
     s.writeChoices(m_path);

@@ -2,13 +2,17 @@
 
 namespace {
 
-std::optional<SalesCommand> paymentKey(int key, const KeyContext& c)
+// A payment key acts only while its button is shown and enabled.
+std::optional<SalesCommand> paymentKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext& c)
 {
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key == Qt::Key_X && held == Qt::ControlModifier)
+        return SalesCommand::ConnectRegister; // a lost link is connected again from the panel
     switch (key) {
-    case Qt::Key_Escape: return SalesCommand::CancelRegisterReceipt;
-    case Qt::Key_F2: return SalesCommand::PayCash;
+    case Qt::Key_Escape: return c.cancelEnabled ? std::optional(SalesCommand::CancelRegisterReceipt) : std::nullopt;
+    case Qt::Key_F2: return c.recordVisible ? std::optional(SalesCommand::PayCash) : std::nullopt;
     case Qt::Key_F3: return c.posSaleEnabled ? std::optional(SalesCommand::PosSale) : std::nullopt;
-    case Qt::Key_F4: return SalesCommand::PosCash;
+    case Qt::Key_F4: return c.posCashVisible ? std::optional(SalesCommand::PosCash) : std::nullopt;
     case Qt::Key_F5: return c.bankVisible[0] ? std::optional(SalesCommand::Bank1) : std::nullopt;
     case Qt::Key_F6: return c.bankVisible[1] ? std::optional(SalesCommand::Bank2) : std::nullopt;
     case Qt::Key_F7: return c.bankVisible[2] ? std::optional(SalesCommand::Bank3) : std::nullopt;
@@ -22,7 +26,7 @@ std::optional<SalesCommand> paymentKey(int key, const KeyContext& c)
 std::optional<SalesCommand> routeKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext& c)
 {
     if (c.paymentMode)
-        return paymentKey(key, c);
+        return paymentKey(key, modifiers, c);
 
     const bool saleTab = c.tab == 0 || c.tab == 1;
     auto onSale = [saleTab](SalesCommand command) {

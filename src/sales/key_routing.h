@@ -21,6 +21,9 @@ struct KeyContext {
     int tab = 0;              // active tab index
     bool deleteMode = false;  // silmemodu = 1
     bool posSaleEnabled = false;
+    bool recordVisible = true;  // "Nakit [F2]"
+    bool posCashVisible = true; // "Pos Nakit [F4]"
+    bool cancelEnabled = true;  // "İptal (Esc)"
     bool bankVisible[3] = {false, false, false};
     bool returnVisible = false;
 };

@@ -62,7 +62,7 @@ public:
         : bridge(startedBridge(folder, this)), flow(folder + QStringLiteral("/okcsonfis.tkm"))
     {
         QObject::connect(bridge, &RegisterBridge::opened, this, [this] { apply(flow.bridgeOpened()); });
-        QObject::connect(bridge, &RegisterBridge::closed, this, [this] { flow.bridgeClosed(); });
+        QObject::connect(bridge, &RegisterBridge::closed, this, [this] { apply(flow.bridgeClosed()); });
         QObject::connect(bridge, &RegisterBridge::messageReceived, this,
                          [this](const QString& text) { apply(flow.receiveMessage(text)); });
         tick.setInterval(20);
@@ -111,6 +111,8 @@ RegisterSale demoSale()
                          {ColKdv, QStringLiteral("10")}, {ColToplamTutar, QStringLiteral("1.030,00")}})};
     s.grandTotal = QStringLiteral("1.055,00");
     s.caption = QStringLiteral("KASA:0010007");
+    s.cash = QStringLiteral("1.055,00"); // the sale's own fields, as the window had them
+    s.card = QStringLiteral("0,00");
     return s;
 }
 
@@ -239,11 +241,14 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("card");
+        QTest::addColumn<qint64>("registerCash");
+        QTest::addColumn<qint64>("registerBank3");
+        // The block carries the sale's own fields; what the register took is kept apart.
         QTest::newRow("cash") << RegisterPayment::Cash << QStringLiteral("nakit") << QStringLiteral("1.055,00")
-                              << QStringLiteral("0,00");
+                              << QStringLiteral("0,00") << qint64(105500) << qint64(0);
         QTest::newRow("bank 3, chosen before the lines are confirmed")
-            << RegisterPayment::Card3 << QStringLiteral("kredi") << QStringLiteral("0,00")
-            << QStringLiteral("1.055,00");
+            << RegisterPayment::Card3 << QStringLiteral("kredi") << QStringLiteral("1.055,00")
+            << QStringLiteral("0,00") << qint64(0) << qint64(105500);
     }
     void saleIsPaidOnTheRegisterAndRecorded()
     {
@@ -251,6 +256,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, cash);
         QFETCH(QString, card);
+        QFETCH(qint64, registerCash);
+        QFETCH(qint64, registerBank3);
         const auto dir = simulatorFolder();
         QVERIFY(dir);
         Till till(dir->path());
@@ -274,6 +281,8 @@ private slots:
         QCOMPARE(till.records.first().paymentKind, kind);
         QCOMPARE(till.records.first().cash, cash);
         QCOMPARE(till.records.first().card, card);
+        QCOMPARE(till.records.first().registerCash, registerCash);
+        QCOMPARE(till.records.first().registerBanks[2], registerBank3);
         QVERIFY(!till.flow.view().open);
         const QStringList log = logLines(dir->path());
         QVERIFY(log.contains(QStringLiteral("satis|SatisEkle|2|SÜT / 1L|10|1|0|1.030,00|0||")));
@@ -293,7 +302,8 @@ private slots:
         const RegisterSale sale = demoSale();
         QVERIFY(till.flow.lastReceipt().write(sale.lines, sale.caption, sale.grandTotal));
         QVERIFY(till.flow.lastReceipt().writePaymentKind(QStringLiteral("nakit")));
-        till.apply(till.flow.resendLastReceipt());
+        QVERIFY(!till.flow.resendLastReceipt().question.isEmpty()); // asked first; "EVET":
+        till.apply(till.flow.confirmResend());
         QTRY_VERIFY(!QFile::exists(dir->filePath(QStringLiteral("okcsonfis.tkm"))));
         QVERIFY(till.records.isEmpty());
         QCOMPARE(logLines(dir->path()).last(), QStringLiteral("Nakit|1055,00|"));

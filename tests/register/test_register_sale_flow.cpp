@@ -1,4 +1,5 @@
 #include "register/register_sale_flow.h"
+#include "register/sent_receipt_journal.h"
 #include "shell/inifile.h"
 #include "support/sale_lines.h"
 
@@ -18,6 +19,9 @@ RegisterSettings settings(const QString& aktif = QStringLiteral("1"))
     s.bankIndex[0] = QStringLiteral("0");
     s.bankIndex[1] = QStringLiteral("2");
     s.bankIndex[2] = QStringLiteral("1");
+    s.bankName[0] = QStringLiteral("Ziraat");
+    s.bankName[1] = QStringLiteral("Garanti");
+    s.bankName[2] = QStringLiteral("Akbank");
     s.bankCaption[0] = QStringLiteral("Ziraat");
     s.bankCaption[1] = QStringLiteral("Garanti");
     s.bankCaption[2] = QStringLiteral("Akbank");
@@ -36,6 +40,9 @@ RegisterSale sale()
                          {ColKdv, QStringLiteral("10")}, {ColToplamTutar, QStringLiteral("30,00")}})};
     s.grandTotal = QStringLiteral("55,00");
     s.caption = QStringLiteral("KASA:0010007");
+    s.receiptNumber = QStringLiteral("0007");
+    s.cash = QStringLiteral("0,00");
+    s.card = QStringLiteral("0,00");
     return s;
 }
 
@@ -176,10 +183,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("card");
+        // The block carries the sale's own cash and card fields, as a dialog save does.
         QTest::newRow("cash") << RegisterPayment::Cash << QStringLiteral("Nakit|55,00|") << QStringLiteral("nakit")
-                              << QStringLiteral("55,00") << QStringLiteral("0,00");
+                              << QStringLiteral("0,00") << QStringLiteral("0,00");
         QTest::newRow("bank 2") << RegisterPayment::Card2 << QStringLiteral("Kredi|2|1|55,00|1|")
-                                << QStringLiteral("kredi") << QStringLiteral("0,00") << QStringLiteral("55,00");
+                                << QStringLiteral("kredi") << QStringLiteral("0,00") << QStringLiteral("0,00");
     }
     void paymentChosenEarlyIsHeldUntilTheBalanceEqualsTheTotal()
     {
@@ -233,17 +241,28 @@ private slots:
     void splitPaymentRecordsBothShares()
     {
         RegisterSaleFlow flow(okc());
-        sendSale(flow);
+        RegisterSale s = sale();
+        s.cash = QStringLiteral("20,00");
+        s.card = QStringLiteral("35,00");
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        flow.openSale(s);
+        flow.sendSale();
         feed(flow, kConfirmed);
         const RegisterEffects paid = feed(flow, {
             QStringLiteral("OdemeListesiClear|"),
-            QStringLiteral("OdemeListesi|1|Nakit|0|0|0|20,00|0|0||"),
-            QStringLiteral("OdemeListesi|2|Kredi|0|0|0|35,00|0|0|Ziraat|"),
+            QStringLiteral("OdemeListesi|1|Kart|0|0|0|12,00|0|0||"),
+            QStringLiteral("OdemeListesi|2|Kredi|0|0|0|43,00|0|0|Akbank|"),
             QStringLiteral("FisBilgileri|PaymentOk|1|"),
         });
         QVERIFY(paid.record);
+        // The block: the window's fields; the register's own split (a row
+        // without a bank is cash, whatever its type says) is kept apart.
         QCOMPARE(paid.record->cash, QStringLiteral("20,00"));
         QCOMPARE(paid.record->card, QStringLiteral("35,00"));
+        QCOMPARE(paid.record->registerCash, 1200);
+        QCOMPARE(paid.record->registerBanks[0], 0);
+        QCOMPARE(paid.record->registerBanks[2], 4300);
         QCOMPARE(paid.record->paymentKind, QStringLiteral("nakit"));
 
         // The next sale's panel does not show what the register said of this receipt.
@@ -311,7 +330,8 @@ private slots:
         const RegisterEffects e = button ? flow.cancelReceipt() : flow.pressEscape();
         QCOMPARE(e.send, QStringList{QStringLiteral("fisiptal|")});
         QVERIFY(!flow.view().open);
-        QCOMPARE(QFile::exists(okc()), !button);
+        // A cancelled receipt is never sent again: the key forgets it as the button does.
+        QVERIFY(!QFile::exists(okc()));
         // Nothing stays held for the next receipt, and a late report records nothing.
         QVERIFY(!flow.paymentPolling());
         QVERIFY(!feed(flow, kConfirmed + QStringList{QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
@@ -367,11 +387,17 @@ private slots:
         feed(flow, {QStringLiteral("EslemeOk|")});
         LastRegisterReceipt last(okc());
         QVERIFY(last.write(sale().lines, sale().caption, sale().grandTotal));
-        // Only a receipt paid in cash is sent again.
+        // Only a receipt paid in cash is sent again, and only after a question
+        // that names it and its total.
         QVERIFY(last.writePaymentKind(QStringLiteral("kredi1")));
         QVERIFY(flow.resendLastReceipt().send.isEmpty());
+        QVERIFY(flow.confirmResend().send.isEmpty());
         QVERIFY(last.writePaymentKind(QStringLiteral("nakit")));
-        const QStringList sent = flow.resendLastReceipt().send;
+        const RegisterEffects asked = flow.resendLastReceipt();
+        QVERIFY(asked.send.isEmpty());
+        QVERIFY(asked.question.contains(QStringLiteral("KASA:0010007")));
+        QVERIFY(asked.question.contains(QStringLiteral("55,00")));
+        const QStringList sent = flow.confirmResend().send;
         QCOMPARE(sent, BridgeProtocol::saleMessages(QStringLiteral("1"), sale().caption, sale().lines));
 
         feed(flow, kConfirmed);
@@ -475,6 +501,336 @@ private slots:
         QVERIFY(!flow.view().open);
         QCOMPARE(flow.lastReceipt().paymentKind(), stored);
         QVERIFY(!feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
+    }
+
+    // A payment key reaches its command only while its button is shown and enabled.
+    void keysFollowTheButtons_data()
+    {
+        QTest::addColumn<bool>("asReturn");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("command");
+        const int none = -1;
+        QTest::newRow("sale: F2 records") << false << false << int(Qt::Key_F2) << int(SalesCommand::PayCash);
+        QTest::newRow("return: F2 nothing") << true << false << int(Qt::Key_F2) << none;
+        QTest::newRow("return: F5 nothing") << true << false << int(Qt::Key_F5) << none;
+        QTest::newRow("return: F8 pays back") << true << false << int(Qt::Key_F8) << int(SalesCommand::PayReturn);
+        QTest::newRow("unfinished: F4 nothing") << false << true << int(Qt::Key_F4) << none;
+        QTest::newRow("unfinished with a payment: Esc nothing") << false << true << int(Qt::Key_Escape) << none;
+        QTest::newRow("unfinished: Ctrl+X connects") << false << true << int(Qt::Key_X)
+                                                     << int(SalesCommand::ConnectRegister);
+    }
+    void keysFollowTheButtons()
+    {
+        QFETCH(bool, asReturn);
+        QFETCH(bool, pending);
+        QFETCH(int, key);
+        QFETCH(int, command);
+        RegisterSaleFlow flow(okc());
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        if (pending) {
+            feed(flow, {QStringLiteral("Message|BekleyenFis|"), QStringLiteral("OdemeListesiClear|"),
+                        QStringLiteral("OdemeListesi|1|Nakit|0|0|0|10,00|0|0||"),
+                        QStringLiteral("FisBilgileri|Bakiye|15,00|")});
+            // The banner stays the unfinished receipt's.
+            QCOMPARE(flow.view().banner, QStringLiteral("Ödemelerin İptal Edilmesi Bekleniyor..."));
+        } else if (asReturn) {
+            flow.openReturn(sale());
+        } else {
+            flow.openSale(sale());
+            flow.sendSale();
+        }
+        KeyContext context;
+        flow.describeKeys(context);
+        const Qt::KeyboardModifiers mods = key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier;
+        const auto routed = routeKey(key, mods, context);
+        QCOMPARE(routed ? int(*routed) : -1, command);
+        // The flow itself refuses what a hidden button would do.
+        if (asReturn)
+            QVERIFY(!flow.payWithoutRegister().recordWithoutRegister);
+        if (pending) {
+            flow.choosePayment(RegisterPayment::Cash);
+            QVERIFY(!flow.paymentPolling());
+            QVERIFY(flow.pressEscape().send.isEmpty());
+            QVERIFY(flow.view().open);
+        }
+    }
+
+    // From F3 on, the sale that went out is the one recorded, also when its
+    // "PaymentOk" comes after the link was lost; until then nothing may change it.
+    void latePaymentRecordsTheSaleThatWasSent()
+    {
+        RegisterSaleFlow flow(okc());
+        sendSale(flow);
+        feed(flow, kConfirmed);
+        flow.choosePayment(RegisterPayment::Cash);
+        QCOMPARE(flow.pollPayment().send, QStringList{QStringLiteral("Nakit|55,00|")});
+        QVERIFY(!feed(flow, {QStringLiteral("AlertMessage|yanıt yok [61440]|")}).errorText.isEmpty());
+        QVERIFY(!flow.view().open);
+        QVERIFY(flow.holdsSale());
+        QVERIFY(flow.heldSaleText().contains(QStringLiteral("KASA:0010007")));
+        for (SalesCommand c : {SalesCommand::Quantity, SalesCommand::DeleteLine, SalesCommand::InvoiceSave,
+                               SalesCommand::ReturnSave, SalesCommand::StockSearch})
+            QVERIFY(RegisterSaleFlow::changesHeldSale(c));
+        QVERIFY(!RegisterSaleFlow::changesHeldSale(SalesCommand::ReceiptSave));
+        // F2 on another sale opens the held one again.
+        RegisterSale other = sale();
+        other.lines.removeLast();
+        other.grandTotal = QStringLiteral("25,00");
+        flow.openSale(other);
+        QVERIFY(flow.view().open);
+        QVERIFY(!flow.view().sendButtonEnabled);
+        const RegisterEffects paid = feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        QVERIFY(paid.record);
+        QCOMPARE(paid.record->sale.lines.size(), 2);
+        QCOMPARE(paid.record->sale.grandTotal, QStringLiteral("55,00"));
+        QCOMPARE(paid.record->sale.receiptNumber, QStringLiteral("0007"));
+        QVERIFY(!flow.holdsSale());
+    }
+
+    // "Nakit [F2]" records outside the register only before the sale went out.
+    void recordingWithoutTheRegisterOnlyBeforeSending()
+    {
+        RegisterSaleFlow flow(okc());
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        flow.openSale(sale());
+        QVERIFY(flow.payWithoutRegister().recordWithoutRegister);
+        flow.sendSale();
+        feed(flow, kConfirmed);
+        feed(flow, {QStringLiteral("OdemeListesiClear|"), QStringLiteral("OdemeListesi|1|Nakit|0|0|0|5,00|0|0||")});
+        const RegisterEffects refused = flow.payWithoutRegister();
+        QVERIFY(!refused.recordWithoutRegister);
+        QVERIFY(refused.alertText.contains(QStringLiteral("İptal (Esc)")));
+        flow.cancelReceipt();
+        QVERIFY(!flow.holdsSale());
+        flow.openSale(sale());
+        QVERIFY(flow.payWithoutRegister().recordWithoutRegister);
+    }
+
+    // A receipt the register reported paid, or one that was cancelled, is never sent again.
+    void paidOrCancelledIsNeverResent_data()
+    {
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("paid on the register") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void paidOrCancelledIsNeverResent()
+    {
+        QFETCH(bool, paid);
+        RegisterSaleFlow flow(okc());
+        sendSale(flow);
+        feed(flow, kConfirmed);
+        flow.choosePayment(RegisterPayment::Cash); // the file now says "nakit"
+        QCOMPARE(flow.lastReceipt().paymentKind(), QStringLiteral("nakit"));
+        QVERIFY(!flow.resendLastReceipt().alertText.isEmpty()); // not while it is on the register
+        if (paid) {
+            flow.pollPayment();
+            QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
+        } else {
+            flow.cancelReceipt();
+        }
+        const RegisterEffects e = flow.resendLastReceipt();
+        QVERIFY(e.question.isEmpty());
+        QCOMPARE(e.alertText, QStringLiteral("Yazarkasaya tekrar gönderilecek fiş yok."));
+        QVERIFY(flow.confirmResend().send.isEmpty());
+    }
+
+    // A sale that went neither to the register nor into the records is never
+    // resent, whatever payment button was pressed for it.
+    void unrecordedSaleIsNeverResent_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("lost link before F3") << QStringLiteral("lost");
+        QTest::newRow("record-type dialog closed") << QStringLiteral("dialog closed");
+        QTest::newRow("resent once already") << QStringLiteral("resent");
+    }
+    void unrecordedSaleIsNeverResent()
+    {
+        QFETCH(QString, end);
+        RegisterSaleFlow flow(okc());
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        QVERIFY(flow.lastReceipt().write(sale().lines, sale().caption, sale().grandTotal));
+        if (end == QLatin1String("resent")) {
+            QVERIFY(flow.lastReceipt().writePaymentKind(QStringLiteral("nakit")));
+            flow.resendLastReceipt();
+            QVERIFY(!flow.confirmResend().send.isEmpty());
+            feed(flow, {QStringLiteral("AlertMessage|yok [61440]|")});
+        } else {
+            flow.openSale(sale());
+            flow.choosePayment(RegisterPayment::Cash);
+            QCOMPARE(flow.lastReceipt().paymentKind(), QStringLiteral("nakit"));
+            if (end == QLatin1String("lost"))
+                feed(flow, {QStringLiteral("AlertMessage|yok [61440]|")});
+            else
+                flow.finishWithoutRegister(QString());
+        }
+        QVERIFY(!flow.view().open);
+        QVERIFY(flow.resendLastReceipt().question.isEmpty());
+        // Nor after a restart: the file itself does not offer it.
+        RegisterSaleFlow again(okc());
+        again.connectRegister(settings());
+        feed(again, {QStringLiteral("EslemeOk|")});
+        QVERIFY(again.resendLastReceipt().question.isEmpty());
+    }
+
+    // A bridge that goes mid-sale: the lost-connection box, not paired, the
+    // held payment dropped, and the panel stays for Ctrl+X.
+    void bridgeClosingMidSale()
+    {
+        RegisterSaleFlow flow(okc());
+        sendSale(flow);
+        flow.choosePayment(RegisterPayment::Cash);
+        QCOMPARE(flow.view().pairingText, QStringLiteral("Pos Eşleme Yapıldı"));
+        const RegisterEffects e = flow.bridgeClosed();
+        QCOMPARE(e.errorText, QStringLiteral("Yazarkasa Bağlantısı Yok. Bağlantıları Kontrol Ediniz. Ctrl+X İle "
+                                             "Bağlantıyı Tekrar Deneyiniz."));
+        QVERIFY(!flow.paired());
+        QCOMPARE(flow.view().pairingText, QStringLiteral("Pos Eşleme Yok"));
+        QCOMPARE(flow.view().pairingColour, RegisterColour::Red);
+        QVERIFY(flow.view().banner != QStringLiteral("Nakit Ödeme"));
+        QVERIFY(!flow.paymentPolling());
+        QVERIFY(flow.view().open);
+        QVERIFY(flow.holdsSale());
+        // Connected again, the banner no longer says the link is gone.
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        QCOMPARE(flow.view().banner, QStringLiteral("Lütfen Bekleyiniz..."));
+        // A link that was never up closes silently.
+        RegisterSaleFlow idle(okc());
+        QVERIFY(idle.bridgeClosed().errorText.isEmpty());
+    }
+
+    // Nothing of one receipt shows in the next panel.
+    void resentReceiptLeavesNothingBehind()
+    {
+        RegisterSaleFlow flow(okc());
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        QVERIFY(flow.lastReceipt().write(sale().lines, sale().caption, sale().grandTotal));
+        QVERIFY(flow.lastReceipt().writePaymentKind(QStringLiteral("nakit")));
+        flow.resendLastReceipt();
+        flow.confirmResend();
+        feed(flow, kConfirmed);
+        flow.pollPayment();
+        feed(flow, {QStringLiteral("OdemeListesiClear|"), QStringLiteral("OdemeListesi|3|Nakit|0|0|0|55,00|0|0||"),
+                    QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        flow.openSale(sale());
+        QVERIFY(flow.view().payments.isEmpty());
+        QVERIFY(flow.cancelPayment(0).send.isEmpty());
+        QCOMPARE(flow.view().amounts[0], QStringLiteral("0"));
+    }
+
+    // The sent sale is journalled before it goes out and forgotten once paid
+    // or cancelled; a journal left by a crash gives the sale back, held.
+    void journalOfTheSentSale_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("paid") << QStringLiteral("paid");
+        QTest::newRow("cancelled") << QStringLiteral("cancelled");
+        QTest::newRow("crash") << QStringLiteral("crash");
+    }
+    void journalOfTheSentSale()
+    {
+        QFETCH(QString, end);
+        const QString journal = m_dir.filePath(QStringLiteral("okcbekleyen.json"));
+        QFile::remove(journal);
+        RegisterSale s = sale();
+        s.customer.unvn = QStringLiteral("ÇİÇEK LTD");
+        s.cash = QStringLiteral("55,00");
+        {
+            RegisterSaleFlow flow(okc(), journal);
+            flow.connectRegister(settings());
+            feed(flow, {QStringLiteral("EslemeOk|")});
+            flow.openSale(s);
+            QVERIFY(!QFile::exists(journal));
+            flow.sendSale();
+            QVERIFY(QFile::exists(journal));
+            if (end == QLatin1String("paid"))
+                QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
+            else if (end == QLatin1String("cancelled"))
+                flow.cancelReceipt();
+        }
+        const auto kept = SentReceiptJournal(journal).read();
+        QCOMPARE(bool(kept), end == QLatin1String("crash"));
+        if (!kept)
+            return;
+        QCOMPARE(kept->sale.caption, s.caption);
+        QCOMPARE(kept->sale.receiptNumber, s.receiptNumber);
+        QCOMPARE(kept->sale.customer.unvn, s.customer.unvn);
+        QCOMPARE(kept->sale.cash, s.cash);
+        QCOMPARE(kept->sale.lines.size(), 2);
+        QCOMPARE(kept->sale.lines.at(0).cells, s.lines.at(0).cells);
+        QVERIFY(!kept->asReturn);
+        // After the restart the sale is held: it can be paid, and is recorded once.
+        RegisterSaleFlow flow(okc(), journal);
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")});
+        flow.restoreSentSale(kept->sale, kept->asReturn);
+        QVERIFY(flow.holdsSale());
+        flow.openSale(sale());
+        QVERIFY(flow.view().open && !flow.view().sendButtonEnabled);
+        const RegisterEffects paid = feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        QVERIFY(paid.record);
+        QCOMPARE(paid.record->sale.customer.unvn, s.customer.unvn);
+        QVERIFY(!QFile::exists(journal));
+        QVERIFY(!feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
+    }
+
+    // A register cash payment tells what was handed over, so the change can be shown.
+    void cashHandedOver_data()
+    {
+        QTest::addColumn<QString>("handed");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<qint64>("paid");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("with change") << QStringLiteral("60,00") << QStringLiteral("55,00") << qint64(6000)
+                                     << QStringLiteral("Nakit Ödeme - Para Üstü: 5,00");
+        QTest::newRow("exact") << QStringLiteral("55,00") << QStringLiteral("55,00") << qint64(5500)
+                               << QStringLiteral("Nakit Ödeme");
+    }
+    void cashHandedOver()
+    {
+        QFETCH(QString, handed);
+        QFETCH(QString, taken);
+        QFETCH(qint64, paid);
+        QFETCH(QString, banner);
+        RegisterSaleFlow flow(okc());
+        sendSale(flow);
+        feed(flow, kConfirmed);
+        flow.setAmount(0, handed);
+        flow.choosePayment(RegisterPayment::Cash);
+        QCOMPARE(flow.pollPayment().send, QStringList{QStringLiteral("Nakit|") + handed + u'|'});
+        QCOMPARE(flow.view().banner, banner);
+        const RegisterEffects e = feed(flow, {QStringLiteral("OdemeListesiClear|"),
+                                              QStringLiteral("OdemeListesi|1|Nakit|0|0|0|") + taken + QStringLiteral("|0|0||"),
+                                              QStringLiteral("FisBilgileri|TotalReceiptPayment|") + taken + u'|',
+                                              QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        QVERIFY(e.record);
+        QVERIFY(e.record->paidInCash);
+        QCOMPARE(e.record->totalKurus, qint64(5500));
+        QCOMPARE(e.record->paidKurus, paid);
+    }
+
+    // "Kaydet" without "Bağlan" keeps the stored bank positions.
+    void bankPositionToStore_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("position");
+        const QStringList banks{QStringLiteral("Ziraat"), QStringLiteral("Garanti")};
+        QTest::newRow("never listed: stored kept") << QStringList() << QStringLiteral("Garanti") << QStringLiteral("4");
+        QTest::newRow("never listed, other name") << QStringList() << QStringLiteral("Akbank") << QStringLiteral("-1");
+        QTest::newRow("listed") << banks << QStringLiteral("Garanti") << QStringLiteral("1");
+        QTest::newRow("listed, not there") << banks << QStringLiteral("Akbank") << QStringLiteral("-1");
+    }
+    void bankPositionToStore()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QString, chosen);
+        QFETCH(QString, position);
+        QCOMPARE(RegisterSettings::bankPosition(listed, chosen, QStringLiteral("Garanti"), QStringLiteral("4")), position);
     }
 
     void lastReceiptFile()

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QPointer<SalesWindow> m_window;
     QList<MessageRequest> m_asked;
+    bool m_answer = false; // the answer to every question
 
     std::unique_ptr<QTemporaryDir> makeFolder(const Folder& wanted)
     {
@@ -88,6 +89,11 @@ private:
     {
         m_dir = makeFolder(wanted);
         QVERIFY(m_dir);
+        openWindowAgain();
+    }
+    // A new window on the same folder, as after a restart.
+    void openWindowAgain()
+    {
         m_window = new SalesWindow(ProgramFolder(m_dir->path()));
         m_window->resize(1280, 800);
         m_window->show();
@@ -147,6 +153,18 @@ private:
         }
         return false;
     }
+    // The texts of the boxes shown so far that contain `part`.
+    QStringList askedContaining(const QString& part) const
+    {
+        QStringList out;
+        for (const MessageRequest& r : m_asked) {
+            if (r.text.contains(part))
+                out.append(r.text);
+        }
+        return out;
+    }
+    QString okcFile() const { return m_dir->filePath(QStringLiteral("okcsonfis.tkm")); }
+    QString journalFile() const { return m_dir->filePath(QStringLiteral("okcbekleyen.json")); }
 
 private slots:
     void initTestCase()
@@ -154,7 +172,7 @@ private slots:
         Clock::setSource([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 30)); });
         setMessageHandler([this](const MessageRequest& r) {
             m_asked.append(r);
-            return false;
+            return m_answer;
         });
         // Each window ends its simulator; between two settings windows it must stay.
         RegisterController::setBridgeArguments({QStringLiteral("--bekleme"), QStringLiteral("5000")});
@@ -163,6 +181,7 @@ private slots:
     void init()
     {
         m_asked.clear();
+        m_answer = false;
         RegisterController::setTimes({50, 60000, 20});
     }
 
@@ -233,6 +252,7 @@ private slots:
         const QSize size = m_window->size();
 
         scanSale();
+        key(Qt::Key_F9); // the card share, as the dialog save below has it
         key(Qt::Key_F2);
         QVERIFY(panelShown());
         QCOMPARE(m_window->size(), size);
@@ -258,8 +278,11 @@ private slots:
         const QByteArray block = readAll(movementFile(m_dir->path()));
         const QByteArray posFile = readAll(m_dir->filePath(QStringLiteral("posfis/001")));
         QVERIFY(!block.isEmpty());
-        QCOMPARE(LastRegisterReceipt(m_dir->filePath(QStringLiteral("okcsonfis.tkm"))).paymentKind(),
-                 QStringLiteral("kredi1"));
+        // Paid on the register: it can never be sent again.
+        QVERIFY(!QFile::exists(okcFile()));
+        // The register's own split goes to our takings file: the card through bank 1.
+        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("haraket/OKC111226.001"))),
+                 QByteArray("0001;0,00;16,50;0,00;0,00\r\n"));
         m_window->close();
         QTRY_VERIFY(!m_window);
 
@@ -283,7 +306,12 @@ private slots:
         QVERIFY(RegisterSettings::writeKey(kopru, QStringLiteral("giderp"), QStringLiteral("1")));
         QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
         scanSale();
+        key(Qt::Key_F8); // the cash share, as the dialog save below has it
         key(Qt::Key_F12);
+        QVERIFY(panelShown());
+        // The hidden "Nakit [F2]" does nothing in the return panel.
+        key(Qt::Key_F2);
+        QVERIFY(!QFile::exists(movementFile(m_dir->path())));
         QVERIFY(panelShown());
         QVERIFY(find<QPushButton>("iade")->isVisible());
         QVERIFY(!find<QPushButton>("banka1")->isVisible());
@@ -335,6 +363,8 @@ private slots:
         QTRY_VERIFY(!panelShown());
         QCOMPARE(registerLog().last(), QStringLiteral("Nakit|20,5|"));
         QVERIFY(m_window->sale(0)->isEmpty());
+        // The change of the cash the register took, where the cashier looks.
+        QCOMPARE(find<QLabel>("bildirim")->text(), QStringLiteral("Son satış: toplam 16,50 / ödenen 20,50 / para üstü 4,00"));
         QVERIFY(QFile::exists(movementFile(m_dir->path())));
     }
 
@@ -363,7 +393,7 @@ private slots:
         QVERIFY(!panelShown());
         QTRY_COMPARE(registerLog().last(), QStringLiteral("fisiptal|"));
         QCOMPARE(m_window->sale(0)->rowCount(), 2);
-        QCOMPARE(QFile::exists(m_dir->filePath(QStringLiteral("okcsonfis.tkm"))), !button);
+        QVERIFY(!QFile::exists(okcFile())); // a cancelled receipt is never sent again
         QVERIFY(!QFile::exists(movementFile(m_dir->path())));
         // The next F2 opens the panel again with "Pos Satış [F3]" usable.
         key(Qt::Key_F2);
@@ -391,6 +421,15 @@ private slots:
         QCOMPARE(LastRegisterReceipt(okc).paymentKind(), QStringLiteral("nakit"));
         QCOMPARE(registerLog(), QStringList{QStringLiteral("esleme|1001|")}); // nothing went to the register
 
+        // Asked first, naming the receipt and its total; "HAYIR" sends nothing.
+        find<QPushButton>("yazarkasasonfis")->click();
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked.first().buttons, MsgButtons::YesNo);
+        QVERIFY(m_asked.first().text.contains(QStringLiteral("KASA:0010001")));
+        QVERIFY(m_asked.first().text.contains(QStringLiteral("16,50")));
+        QTest::qWait(200);
+        QCOMPARE(registerLog(), QStringList{QStringLiteral("esleme|1001|")});
+        m_answer = true;
         find<QPushButton>("yazarkasasonfis")->click();
         QTRY_VERIFY(!QFile::exists(okc));
         QStringList expected = saleMessages();
@@ -399,7 +438,11 @@ private slots:
         QCOMPARE(registerLog(), expected);
         QCOMPARE(readAll(movementFile(m_dir->path())), recorded);
         QVERIFY(!panelShown());
-        QVERIFY(m_asked.isEmpty());
+        QCOMPARE(m_asked.size(), 2);
+        // Paid on the register, it is never sent again.
+        find<QPushButton>("yazarkasasonfis")->click();
+        QCOMPARE(m_asked.size(), 3);
+        QCOMPARE(m_asked.last().text, QStringLiteral("Yazarkasaya tekrar gönderilecek fiş yok."));
     }
 
     // An "opened" that never comes, or a register that never answers: the
@@ -452,10 +495,129 @@ private slots:
         QTRY_COMPARE(payments->topLevelItemCount(), 1);
         QCOMPARE(payments->topLevelItem(0)->text(2), QStringLiteral("10,00"));
         QCOMPARE(QApplication::focusWidget(), payments);
+        // The receipt's state came after it: the banner is still the unfinished receipt's,
+        // and neither a payment nor cancelling the whole receipt is offered.
+        QTRY_COMPARE(find<QLineEdit>("ecrfistop")->text(), QStringLiteral("25,00"));
+        QCOMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Ödemelerin İptal Edilmesi Bekleniyor..."));
+        QVERIFY(!find<QPushButton>("posNakit")->isVisible());
+        QVERIFY(!find<QPushButton>("fisIptal")->isEnabled());
+        key(Qt::Key_F4);
+        key(Qt::Key_Escape);
+        QVERIFY(panelShown());
         find<QPushButton>("odemeIptal")->click();
         QTRY_VERIFY(!panelShown());
         QTRY_COMPARE(registerLog().mid(1), (QStringList{QStringLiteral("Odemeiptal|1|"), QStringLiteral("fisiptal|")}));
         QVERIFY(m_window->isEnabled());
+    }
+
+    // The bridge process dies while a payment goes out: the cashier is told,
+    // the header says not paired, "Nakit [F2]" cannot record the sale on the
+    // side, and Ctrl+X connects again from the open panel.
+    void bridgeDiesMidSale()
+    {
+        openWindow(Folder{true, true, {{"cokme", "Nakit"}}});
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
+        scanSale();
+        key(Qt::Key_F2);
+        key(Qt::Key_F3);
+        QTRY_COMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Ödeme Bekleniyor..."));
+        key(Qt::Key_F4);
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yok"));
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked.first().caption, QStringLiteral("Hata"));
+        QVERIFY(m_asked.first().text.startsWith(QStringLiteral("Yazarkasa Bağlantısı Yok.")));
+        QVERIFY(panelShown());
+        QVERIFY(find<QLabel>("ecrbaslikmesaj")->text() != QStringLiteral("Nakit Ödeme"));
+        key(Qt::Key_F2);
+        QCOMPARE(m_asked.size(), 2);
+        QVERIFY(m_asked.last().text.contains(QStringLiteral("İptal (Esc)")));
+        QVERIFY(!QFile::exists(movementFile(m_dir->path())));
+        key(Qt::Key_X, Qt::ControlModifier);
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
+        QVERIFY(panelShown());
+        key(Qt::Key_Escape);
+        QVERIFY(!panelShown());
+        QTRY_COMPARE(registerLog().last(), QStringLiteral("fisiptal|"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 2);
+        QVERIFY(!QFile::exists(journalFile()));
+        QVERIFY(!QFile::exists(movementFile(m_dir->path())));
+    }
+
+    // The register reports the payment only after a lost link: the sale that
+    // was sent is recorded, and nothing may be scanned onto it meanwhile.
+    void paymentReportedAfterALostLink()
+    {
+        openWindow(Folder{true, true, {{"gecodeme", "700"}}});
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
+        scanSale();
+        key(Qt::Key_F2);
+        key(Qt::Key_F3);
+        QTRY_COMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Ödeme Bekleniyor..."));
+        QLineEdit* cash = find<QLineEdit>("ecrnakittext");
+        cash->selectAll();
+        QTest::keyClicks(cash, QStringLiteral("20"));
+        key(Qt::Key_F4);
+        QTRY_VERIFY(!panelShown()); // the lost-link box closed it
+        QCOMPARE(m_asked.first().caption, QStringLiteral("Hata"));
+        scan(QStringLiteral("8690000000017"));
+        QCOMPARE(m_window->sale(0)->rowCount(), 2);
+        QCOMPARE(askedContaining(QStringLiteral("KASA:0010001")).size(), 1);
+        QTRY_VERIFY(QFile::exists(movementFile(m_dir->path())));
+        const QByteArray block = readAll(movementFile(m_dir->path()));
+        QVERIFY(block.contains("03-TOP-16,50"));
+        QVERIFY(block.contains("04-NAK-0,00"));
+        QVERIFY(m_window->sale(0)->isEmpty());
+        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("haraket/OKC111226.001"))),
+                 QByteArray("0001;16,50;0,00;0,00;0,00\r\n"));
+        QVERIFY(!QFile::exists(journalFile()));
+    }
+
+    // A sale on the register when the till went down comes back at the next
+    // start; the cashier is told and can cancel it there.
+    void saleOnTheRegisterSurvivesARestart()
+    {
+        openWindow(Folder{});
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
+        scanSale();
+        key(Qt::Key_F2);
+        key(Qt::Key_F3);
+        QTRY_COMPARE(find<QLineEdit>("ecrfistop")->text(), QStringLiteral("16,50"));
+        QVERIFY(QFile::exists(journalFile()));
+        delete m_window.data(); // as a power cut: no closing, no question
+        QVERIFY(!m_window);
+        openWindowAgain();
+        QTRY_COMPARE(askedContaining(QStringLiteral("ödenmeden kalmıştı")).size(), 1);
+        QVERIFY(askedContaining(QStringLiteral("ödenmeden kalmıştı")).first().contains(QStringLiteral("16,50")));
+        QCOMPARE(m_window->sale(0)->rowCount(), 2);
+        QCOMPARE(m_window->sale(0)->texts().gentop, QStringLiteral("16,50"));
+        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
+        key(Qt::Key_F2);
+        QVERIFY(panelShown());
+        QVERIFY(!find<QPushButton>("posSatis")->isEnabled()); // it is on the register already
+        key(Qt::Key_Escape);
+        QVERIFY(!panelShown());
+        QVERIFY(!QFile::exists(journalFile()));
+        QTRY_COMPARE(registerLog().last(), QStringLiteral("fisiptal|"));
+    }
+
+    // "Kaydet" without "Bağlan": the register never listed its banks, and the
+    // stored positions stay.
+    void savingWithoutConnectingKeepsTheBanks()
+    {
+        openWindow(Folder{});
+        const QString kopru = m_dir->filePath(QStringLiteral("kopruSetting.ini"));
+        const RegisterSettings before = RegisterSettings::read(kopru);
+        QVERIFY(before.bankIndex[1] != QStringLiteral("-1"));
+        {
+            RegisterSettingsWindow settings(ProgramFolder(m_dir->path()), m_window);
+            settings.show();
+            settings.findChild<QPushButton*>(QStringLiteral("kaydet"))->click();
+        }
+        const RegisterSettings after = RegisterSettings::read(kopru);
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(after.bankIndex[k], before.bankIndex[k]);
+            QCOMPARE(after.bankName[k], before.bankName[k]);
+        }
     }
 
     // The menu entry opens the settings window modally.

@@ -473,6 +473,8 @@ private slots:
         row("pay: F9 nothing", Qt::Key_F9, none, true, 0, false, -1);
         row("pay: Delete nothing", Qt::Key_Delete, none, true, 0, true, -1);
         row("pay: Ctrl+Y nothing", Qt::Key_Y, Qt::ControlModifier, true, 0, false, -1);
+        row("pay: Ctrl+X connects again", Qt::Key_X, Qt::ControlModifier, true, 0, false, int(SalesCommand::ConnectRegister));
+        row("pay: Shift+X nothing", Qt::Key_X, Qt::ShiftModifier, true, 0, false, -1);
     }
     void keyRouting()
     {

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -47,6 +50,10 @@ RegisterSimulator::Settings RegisterSimulator::readSettings(const QString& folde
     s.lostDevice = key("kayipcihaz") == QLatin1String("1");
     s.pendingReceipt = key("bekleyenfis") == QLatin1String("1");
     s.silent = key("sessiz") == QLatin1String("1");
+    s.crashOn = key("cokme").trimmed();
+    bool ok = false;
+    const int late = key("gecodeme").toInt(&ok);
+    s.latePaymentMs = ok && late >= 0 ? late : -1;
     return s;
 }
 
@@ -120,6 +127,12 @@ void RegisterSimulator::readClient(QLocalSocket* client)
 void RegisterSimulator::handle(QLocalSocket* client, const QString& text)
 {
     appendLog(text);
+    if (!m_settings.crashOn.isEmpty()) {
+        const QStringList f = text.split(u'|');
+        const QString& op = f.value(0) == QLatin1String("satis") ? f.value(1) : f.value(0);
+        if (op == m_settings.crashOn)
+            std::_Exit(3); // as a bridge process that dies: no answer, the socket just goes
+    }
     if (m_settings.silent)
         return;
     if (m_settings.lostDevice) {
@@ -210,12 +223,32 @@ void RegisterSimulator::pay(QLocalSocket* client, const QString& type, const QSt
         return;
     }
     m_payments.append(Payment{m_nextPayment++, type, taken, bank});
+    const bool paidUp = std::llround((total - paid()) * 100) <= 0;
+    if (paidUp)
+        m_receiptOpen = false;
+    if (paidUp && m_settings.latePaymentMs >= 0) {
+        // The register took it, but the till hears of it only after a lost link.
+        reply(client, QStringLiteral("AlertMessage|Yazarkasa yanıt vermiyor [61440]|"));
+        QPointer<QLocalSocket> later(client);
+        QTimer::singleShot(m_settings.latePaymentMs, this, [this, later] {
+            if (later && m_clients.contains(later))
+                sendPaid(later);
+        });
+        return;
+    }
+    if (paidUp) {
+        sendPaid(client);
+        return;
+    }
     sendPaymentList(client);
     sendReceiptState(client);
-    if (std::llround((total - paid()) * 100) <= 0) {
-        m_receiptOpen = false;
-        reply(client, QStringLiteral("FisBilgileri|PaymentOk|1|"));
-    }
+}
+
+void RegisterSimulator::sendPaid(QLocalSocket* client)
+{
+    sendPaymentList(client);
+    sendReceiptState(client);
+    reply(client, QStringLiteral("FisBilgileri|PaymentOk|1|"));
 }
 
 void RegisterSimulator::cancelPayment(QLocalSocket* client, const QString& numberText)

@@ -26,6 +26,8 @@ public:
         bool lostDevice = false;     // every message is answered with a "[61440]" text
         bool pendingReceipt = false; // an unfinished receipt is reported after pairing
         bool silent = false;         // never answers
+        QString crashOn;             // the process ends at once, unanswered, on a message of this type
+        int latePaymentMs = -1;      // >= 0: a paying payment is answered as from a lost register, PaymentOk this much later
     };
 
     // Reads kasakopru.ini (section "kasakopru") of `folder`.
@@ -60,6 +62,7 @@ private:
     void sendReceiptState(QLocalSocket* client);
     void sendPaymentList(QLocalSocket* client);
     void reply(QLocalSocket* client, const QString& text);
+    void sendPaid(QLocalSocket* client);
     void appendLog(const QString& text);
     double paid() const;
 
