@@ -20,6 +20,34 @@ bool replaceWithWholePdf(const QString& part, const QString& target)
     return whole;
 }
 
+void paintPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
+                   const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign)
+{
+    QFont f(font.family);
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    painter.setFont(f);
+    const Qt::Alignment horizontal = align == PageCanvas::AlignLeft ? Qt::AlignLeft
+        : align == PageCanvas::AlignCenter                         ? Qt::AlignHCenter
+                                                                   : Qt::AlignRight;
+    QTextOption option(horizontal | (valign == PageCanvas::VAlignTop ? Qt::AlignTop : Qt::AlignVCenter));
+    option.setWrapMode(QTextOption::WordWrap);
+    const QRectF box(boxMm.x() * dotsPerMm, boxMm.y() * dotsPerMm, boxMm.width() * dotsPerMm,
+                     boxMm.height() * dotsPerMm);
+    painter.save();
+    painter.setClipRect(box);
+    painter.drawText(box, text, option);
+    painter.restore();
+}
+
+void paintPageLine(QPainter& painter, double dotsPerMm, const QLineF& lineMm, double widthMm)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(widthMm * dotsPerMm);
+    painter.setPen(pen);
+    painter.drawLine(QLineF(lineMm.p1() * dotsPerMm, lineMm.p2() * dotsPerMm));
+}
+
 PrinterPageCanvas::PrinterPageCanvas(const QString& printerName, const QString& pdfPath, const QString& documentName,
                                      const QSizeF& pageMm)
     : m_printer(QPrinter::HighResolution), m_pdfPath(pdfPath)
@@ -59,41 +87,17 @@ void PrinterPageCanvas::beginPage()
         m_failed = !m_printer.newPage();
 }
 
-QRectF PrinterPageCanvas::toDevice(const QRectF& mm) const
-{
-    return QRectF(toDevice(mm.x()), toDevice(mm.y()), toDevice(mm.width()), toDevice(mm.height()));
-}
-
 void PrinterPageCanvas::drawText(const QRectF& boxMm, const QString& text, const Font& font, Align align,
                                  VAlign valign)
 {
-    if (!m_painter.isActive())
-        return;
-    QFont f(font.family);
-    f.setPointSizeF(font.pointSize);
-    f.setBold(font.bold);
-    m_painter.setFont(f);
-    const Qt::Alignment horizontal = align == AlignLeft ? Qt::AlignLeft
-        : align == AlignCenter                         ? Qt::AlignHCenter
-                                                       : Qt::AlignRight;
-    QTextOption option(horizontal | (valign == VAlignTop ? Qt::AlignTop : Qt::AlignVCenter));
-    option.setWrapMode(QTextOption::WordWrap);
-    const QRectF box = toDevice(boxMm);
-    m_painter.save();
-    m_painter.setClipRect(box);
-    m_painter.drawText(box, text, option);
-    m_painter.restore();
+    if (m_painter.isActive())
+        paintPageText(m_painter, toDevice(1.0), boxMm, text, font, align, valign);
 }
 
 void PrinterPageCanvas::drawLine(const QLineF& lineMm, double widthMm)
 {
-    if (!m_painter.isActive())
-        return;
-    QPen pen(Qt::black);
-    pen.setWidthF(toDevice(widthMm));
-    m_painter.setPen(pen);
-    m_painter.drawLine(QLineF(toDevice(lineMm.x1()), toDevice(lineMm.y1()), toDevice(lineMm.x2()),
-                              toDevice(lineMm.y2())));
+    if (m_painter.isActive())
+        paintPageLine(m_painter, toDevice(1.0), lineMm, widthMm);
 }
 
 bool PrinterPageCanvas::finish(QString* error)

@@ -6,6 +6,13 @@
 #include <QPrinter>
 #include <QSizeF>
 
+// How a page canvas's text and lines come out on a painter whose device has
+// `dotsPerMm` pixels to the millimetre. The printed page and the designer's
+// preview both draw through these, so what is previewed is what is printed.
+void paintPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
+                   const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign);
+void paintPageLine(QPainter& painter, double dotsPerMm, const QLineF& lineMm, double widthMm);
+
 // Puts the PDF written to `part` in place of `target` once it is whole (it
 // ends with its end marker and is on the disk); otherwise removes `part`.
 bool replaceWithWholePdf(const QString& part, const QString& target);
@@ -27,7 +34,6 @@ public:
 
 private:
     double toDevice(double mm) const { return mm * m_printer.resolution() / 25.4; }
-    QRectF toDevice(const QRectF& mm) const;
 
     QPrinter m_printer;
     QPainter m_painter;

@@ -7,6 +7,7 @@
 #include "customers/customer_list_window.h"
 #include "customers/staff_window.h"
 #include "customers/stock_search_index.h"
+#include "invoice/layout_designer.h"
 #include "records/checkout.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
@@ -81,7 +82,9 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     auto* menu = menuBar()->addMenu(QStringLiteral("Menu"));
     menu->addAction(QStringLiteral("Ayarlar"), this, &SalesWindow::openSettingsLogin);
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
-        Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
+        QString error;
+        if (!LayoutDesigner::start(m_folder, &error))
+            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     });
     menu->addAction(QStringLiteral("Pos Yazarkasa Ayarları"), this, &SalesWindow::openRegisterSettings);
 
