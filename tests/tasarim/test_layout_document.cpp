@@ -233,8 +233,8 @@ private slots:
         QTest::addColumn<QPointF>("move");
         QTest::addColumn<QSizeF>("grow");
         QTest::addColumn<QRectF>("expected");
-        QTest::newRow("snap to half mm") << QRectF(10, 10, 20, 5) << QPointF(1.3, 0.2) << QSizeF() << QRectF(11.5, 10, 20, 5);
-        QTest::newRow("stops at the edges") << QRectF(3, 2, 20, 5) << QPointF(-10, -10) << QSizeF() << QRectF(0, 0, 20, 5);
+        QTest::newRow("snap to half mm") << QRectF(10, 10, 20, 5) << QPointF(1.3, 0.2) << QSizeF(0, 0) << QRectF(11.5, 10, 20, 5);
+        QTest::newRow("stops at the edges") << QRectF(3, 2, 20, 5) << QPointF(-10, -10) << QSizeF(0, 0) << QRectF(0, 0, 20, 5);
         QTest::newRow("never thinner than the grid")
             << QRectF(10, 10, 2, 2) << QPointF() << QSizeF(-5, -5) << QRectF(10, 10, 0.5, 0.5);
     }
@@ -250,7 +250,7 @@ private slots:
         const QList<LabelRef> refs = doc.addLabels(1, {l}, QStringLiteral("Yeni"));
         if (!move.isNull())
             doc.moveLabels(refs, move);
-        if (grow.isValid() || grow.width() != 0)
+        if (grow != QSizeF(0, 0))
             doc.resizeLabels(refs, grow);
         QCOMPARE(doc.label(refs.first()).boxMm, expected);
         doc.undoStack()->undo();

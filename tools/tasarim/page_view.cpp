@@ -134,6 +134,14 @@ PageView::PageView(LayoutDocument* doc, QWidget* parent) : QGraphicsView(parent)
     setZoom(m_zoom);
 }
 
+PageView::~PageView()
+{
+    // The scene goes after this view's members; its last signals find no items.
+    m_rebuilding = true;
+    m_items.clear();
+    m_scene->disconnect(this);
+}
+
 void PageView::setSampleRecord(const InvoiceRecord& record)
 {
     m_sample = record;
@@ -153,8 +161,8 @@ void PageView::rebuild()
 {
     const QList<LabelRef> selected = selection();
     m_rebuilding = true;
-    m_scene->clear();
     m_items.clear();
+    m_scene->clear();
     const InvoiceLayout& layout = m_doc->layout();
     m_scene->setSceneRect(-kMarginMm, -kMarginMm, layout.pageMm.width() + 2 * kMarginMm + 32,
                           layout.pageMm.height() + 2 * kMarginMm);

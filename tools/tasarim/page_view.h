@@ -14,6 +14,7 @@ class PageView : public QGraphicsView {
     Q_OBJECT
 public:
     explicit PageView(LayoutDocument* doc, QWidget* parent = nullptr);
+    ~PageView() override;
     // The record whose fields tagged labels show while designing.
     void setSampleRecord(const InvoiceRecord& record);
 
