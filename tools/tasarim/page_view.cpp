@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kRulerPx = 22;
 constexpr double kHandlePx = 8;
-constexpr double kMarginMm = 12;
+constexpr double kMarginMm = 6;
 const QColor kSectionTints[] = {QColor(232, 241, 252), QColor(236, 248, 236), QColor(252, 243, 230)};
 
 } // namespace
@@ -164,7 +164,8 @@ void PageView::rebuild()
     m_items.clear();
     m_scene->clear();
     const InvoiceLayout& layout = m_doc->layout();
-    m_scene->setSceneRect(-kMarginMm, -kMarginMm, layout.pageMm.width() + 2 * kMarginMm + 32,
+    // A little room round the page, and on its right for the section names.
+    m_scene->setSceneRect(-kMarginMm, -kMarginMm, layout.pageMm.width() + kMarginMm + 30,
                           layout.pageMm.height() + 2 * kMarginMm);
     for (const LabelRef& ref : m_doc->allLabels()) {
         auto* item = new LabelItem(m_doc->label(ref), ref, sectionTop(layout, ref.section), m_sample);
@@ -214,8 +215,8 @@ void PageView::setZoom(double pixelsPerMm)
 
 void PageView::zoomToWidth()
 {
-    const double width = m_doc->layout().pageMm.width() + 2 * kMarginMm;
-    setZoom((viewport()->width() - 4) / width);
+    // The page and the section names beside it.
+    setZoom((viewport()->width() - 4) / m_scene->sceneRect().width());
     m_fitted = true;
 }
 

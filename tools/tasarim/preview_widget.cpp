@@ -49,6 +49,8 @@ PreviewWidget::PreviewWidget(LayoutDocument* doc, QString programFolder, QWidget
     auto* bar = new QHBoxLayout;
     m_source = new QComboBox;
     m_source->setObjectName(QStringLiteral("ornek"));
+    m_source->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_source->setMinimumContentsLength(16);
     m_source->addItem(QStringLiteral("Örnek satış (demo mağaza, 26 satır)"));
     auto* sourceCaption = new QLabel(QStringLiteral("Ö&rnek:"));
     sourceCaption->setBuddy(m_source);

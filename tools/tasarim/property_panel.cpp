@@ -70,6 +70,8 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
 
     m_section = new QComboBox;
     m_section->setObjectName(QStringLiteral("bolum"));
+    m_section->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_section->setMinimumContentsLength(10);
     for (int s = 0; s < LayoutDocument::kSectionCount; ++s)
         m_section->addItem(LayoutDocument::sectionName(s));
     form->addRow(caption(QStringLiteral("&Bölüm:"), m_section), m_section);
@@ -86,6 +88,9 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
     m_tag->setObjectName(QStringLiteral("alan"));
     m_tag->setEditable(true);
     m_tag->setInsertPolicy(QComboBox::NoInsert);
+    // Long entries are read in the open list; the closed box stays narrow.
+    m_tag->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_tag->setMinimumContentsLength(14);
     m_tag->addItem(QStringLiteral(""), QString());
     for (const TagMeaning& t : invoiceTags())
         m_tag->addItem(QStringLiteral("%1 – %2").arg(t.tag, t.meaning), t.tag);
@@ -98,6 +103,8 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
 
     m_font = new QFontComboBox;
     m_font->setObjectName(QStringLiteral("yazitipi"));
+    m_font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_font->setMinimumContentsLength(14);
     form->addRow(caption(QStringLiteral("&Yazı tipi:"), m_font), m_font);
 
     m_size = new QDoubleSpinBox;
