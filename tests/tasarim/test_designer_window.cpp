@@ -5,6 +5,7 @@
 #include "page_view.h"
 #include "preview_widget.h"
 #include "property_panel.h"
+#include "records/movement_file.h"
 #include "records/system_printers.h"
 #include "shell/clock.h"
 #include "support/laid_out_folder.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +228,65 @@ private slots:
         QCOMPARE(shown, readerSays);
         QCOMPARE(w.document()->path(), good);
         QVERIFY(w.windowTitle().contains(QStringLiteral("SatisFaturasi")));
+    }
+
+    // Closing with unsaved changes asks; Cancel keeps the window, Discard closes it, the file stays.
+    void closingWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true;
+    }
+    void closingWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const QString path = dir.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"));
+        const QByteArray before = fileBytes(path);
+        DesignerWindow w(dir.path());
+        w.show();
+        QVERIFY(w.openFile(path));
+        QVERIFY(w.close());
+        w.show();
+        w.document()->moveLabels({LabelRef{0, 0}}, QPointF(0, 5));
+        bool asked = false;
+        whenModal(QString(), [&asked, answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            asked = box != nullptr;
+            if (box)
+                box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        QCOMPARE(w.close(), closed);
+        QVERIFY(asked);
+        QCOMPARE(w.isVisible(), !closed);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A sale of a movement file is a preview sample of its own.
+    void previewFromAMovementFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const InvoiceSource sample = fixedSample();
+        const MovementFile::Sale sale{QStringLiteral("0007"), sample.printedAt, sample.customer, QStringLiteral("A2026000099"),
+                                      sample.lines.mid(0, 4), sample.gentop, sample.gentop, QStringLiteral("0,00")};
+        QVERIFY(MovementFile::record(dir.filePath(QStringLiteral("haraket")), QStringLiteral("001"), sale, false));
+        DesignerWindow w(dir.path());
+        QVERIFY(w.openFile(dir.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"))));
+        w.showPreview();
+        QString error;
+        QVERIFY(!w.previewWidget()->setMovementFile(dir.filePath(QStringLiteral("yok")), &error));
+        QVERIFY(error.contains(QStringLiteral("okunamadı")));
+        const QString file = dir.filePath(QStringLiteral("haraket/") + MovementFile::fileName(sample.printedAt.date(), QStringLiteral("001")));
+        QVERIFY2(w.previewWidget()->setMovementFile(file, &error), qPrintable(error));
+        const InvoicePreview& preview = w.previewWidget()->preview();
+        QCOMPARE(preview.pages.size(), 1);
+        QCOMPARE(textCall(preview.pages.first(), QStringLiteral("A2026000099")).text, QStringLiteral("A2026000099"));
+        QCOMPARE(textCall(preview.pages.first(), sample.lines.at(3)[ColCinsi]).text, sample.lines.at(3)[ColCinsi]);
+        QCOMPARE(textCall(preview.pages.first(), sample.lines.at(4)[ColCinsi]).text, QString());
     }
 
     // On a 1024×768 screen; every command has a key, every input a caption.

@@ -125,7 +125,7 @@ private slots:
         const QList<CanvasPage> before = tillPrint(dir.path());
         QVERIFY(!before.isEmpty());
         const CanvasCall title = textCall(before.first(), QStringLiteral("Öztürk İnşaat A.Ş."));
-        QCOMPARE(title.kind, CanvasCall::Text);
+        QCOMPARE(title.text, QStringLiteral("Öztürk İnşaat A.Ş."));
 
         LayoutDocument doc;
         QString error;
@@ -156,7 +156,7 @@ private slots:
         const QList<CanvasPage> after = tillPrint(dir.path());
         QCOMPARE(after.size(), before.size());
         const CanvasCall moved = textCall(after.first(), printedText);
-        QCOMPARE(moved.kind, CanvasCall::Text);
+        QCOMPARE(moved.text, printedText);
         const QRectF expected = title.boxMm.adjusted(0, boxChange.y(), boxChange.width(), boxChange.y() + boxChange.height());
         QCOMPARE(moved.boxMm, expected);
         if (edit == u"undo")
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(preview.pages, till);
         QCOMPARE(preview.pageMm, QSizeF(210, 297));
         // The second page set opens with the carried-forward line; the last page has the words.
-        QCOMPARE(textCall(preview.pages.at(1), QStringLiteral("Nakli Yekün")).kind, CanvasCall::Text);
+        QCOMPARE(textCall(preview.pages.at(1), QStringLiteral("Nakli Yekün")).text, QStringLiteral("Nakli Yekün"));
         bool words = false;
         for (const CanvasCall& c : preview.pages.last())
             words = words || (c.text.contains(QStringLiteral("TL.")) && c.text.contains(QStringLiteral("Kuruş")));

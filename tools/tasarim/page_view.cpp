@@ -207,6 +207,7 @@ void PageView::setSelection(const QList<LabelRef>& refs)
 
 void PageView::setZoom(double pixelsPerMm)
 {
+    m_followWidth = false;
     m_zoom = std::clamp(pixelsPerMm, 0.5, 20.0);
     setTransform(QTransform::fromScale(m_zoom, m_zoom));
     update();
@@ -218,12 +219,14 @@ void PageView::zoomToWidth()
     // The page and the section names beside it.
     setZoom((viewport()->width() - 4) / m_scene->sceneRect().width());
     m_fitted = true;
+    m_followWidth = true;
 }
 
 void PageView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
-    if (!m_fitted && isVisible())
+    // The page keeps to the width until the user zooms.
+    if ((!m_fitted || m_followWidth) && isVisible())
         zoomToWidth();
 }
 

@@ -58,6 +58,7 @@ private:
     double m_zoom = 3;
     bool m_rebuilding = false;
     bool m_fitted = false;
+    bool m_followWidth = false;
     // A drag under way: what it does, where it began, and what it would do now.
     enum class Drag { None, Move, Resize } m_drag = Drag::None;
     QPointF m_dragStart;
