@@ -1,8 +1,8 @@
+#include "app/tray_window.h"
 #include "config/program_folder.h"
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 #include "shell/message_window.h"
 #include "shell/single_instance.h"
-#include "app/tray_window.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "invoice/invoice_printing.h"
 #include "invoice_preview.h"
-#include "records/receipt.h"
+#include "printing/printer_service.h"
 #include "sample_sales.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "preview_widget.h"
 #include "property_panel.h"
 #include "records/movement_file.h"
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 #include "shell/clock.h"
 #include "support/laid_out_folder.h"
 #include "support/modal.h"

@@ -3,7 +3,7 @@
 #include "config/program_folder.h"
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_printing.h"
-#include "records/receipt.h"
+#include "printing/printer_service.h"
 #include "shell/durable_file.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "preview_widget.h"
 
 #include "layout_document.h"
-#include "records/printer_page_canvas.h"
+#include "printing/printer_page_canvas.h"
 #include "shell/clock.h"
 
 #include <QComboBox>
