@@ -123,6 +123,48 @@ private slots:
         QVERIFY(!doc->isModified());
     }
 
+    // Dragging a label moves it on the grid; dragging its corner handle sizes it.
+    void mouseMovesAndSizes_data()
+    {
+        QTest::addColumn<bool>("onHandle");
+        QTest::addColumn<QPointF>("dragMm");
+        QTest::addColumn<QRectF>("change");
+        QTest::newRow("move") << false << QPointF(10.1, 9.9) << QRectF(10, 10, 0, 0);
+        QTest::newRow("size") << true << QPointF(-4.1, 2.6) << QRectF(0, 0, -4, 2.5);
+    }
+    void mouseMovesAndSizes()
+    {
+        QFETCH(bool, onHandle);
+        QFETCH(QPointF, dragMm);
+        QFETCH(QRectF, change);
+        DesignerWindow w(m_folder.path());
+        w.resize(1100, 740);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.openFile(m_folder.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"))));
+        LayoutDocument* doc = w.document();
+        PageView* view = w.pageView();
+        view->setZoom(10); // a pixel is 0,1 mm: well inside the grid step
+        const LabelRef ref = taggedHeaderLabel(doc, QStringLiteral("CARI UNVAN"));
+        const QRectF before = doc->label(ref).boxMm;
+        const QPointF onPage = before.translated(0, PageView::sectionTop(doc->layout(), 0)).center();
+        view->setSelection({ref});
+        const QPointF handle = before.translated(0, PageView::sectionTop(doc->layout(), 0)).bottomRight();
+        const QPointF grabbed = onHandle ? handle : onPage;
+        view->ensureVisible(QRectF(grabbed - QPointF(15, 15), QSizeF(30, 30)));
+        const QPoint from = view->mapFromScene(grabbed);
+        const QPoint to = view->mapFromScene(grabbed + dragMm);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view->viewport(), (from + to) / 2);
+        QTest::mouseMove(view->viewport(), to);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(doc->label(ref).boxMm, QRectF(before.x() + change.x(), before.y() + change.y(),
+                                               before.width() + change.width(), before.height() + change.height()));
+        QCOMPARE(doc->undoStack()->count(), 1);
+        doc->undoStack()->undo();
+        QVERIFY(!doc->isModified());
+    }
+
     void tabWalksAndDeleteRemoves()
     {
         DesignerWindow w(m_folder.path());
