@@ -209,6 +209,10 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
 void PropertyPanel::showLabel(const QList<LabelRef>& selection)
 {
     m_ref = selection.size() == 1 ? selection.first() : LabelRef{-1, -1};
+    m_none->setText(selection.size() > 1
+                        ? QStringLiteral("%1 etiket seçili: oklarla birlikte taşınır, Shift+oklarla boyutlanır.")
+                              .arg(selection.size())
+                        : QStringLiteral("Sayfada bir etiket seçin (Tab ile gezinebilirsiniz)."));
     load();
 }
 
