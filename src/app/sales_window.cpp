@@ -12,6 +12,7 @@
 #include "customers/customer_list_window.h"
 #include "customers/staff_window.h"
 #include "customers/stock_search_index.h"
+#include "invoice/layout_designer.h"
 #include "printing/printer_service.h"
 #include "records/checkout.h"
 #include "records/daily_totals_window.h"
@@ -92,7 +93,9 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     settings->setShortcutContext(Qt::WindowShortcut);
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
-        Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
+        QString error;
+        if (!LayoutDesigner::start(m_folder, &error))
+            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     });
     menu->addAction(QStringLiteral("Pos Yazarkasa Ayarları"), this, &SalesWindow::openRegisterSettings);
 

@@ -4,11 +4,11 @@
 #include "config/settings_events.h"
 #include "config/settings_login_dialog.h"
 #include "config/settings_store.h"
+#include "invoice/layout_designer.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
 #include "shell/passive_window.h"
-#include "shell/programs.h"
 #include "shell/version.h"
 
 #include <QApplication>
@@ -75,7 +75,9 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     m_salesWindowAction->setEnabled(false);
     m_menu->addAction(QStringLiteral("Ayarlar   "), this, &TrayWindow::openSettingsLogin)->setObjectName(QStringLiteral("ayr"));
     m_menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
-        Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
+        QString error;
+        if (!LayoutDesigner::start(m_folder, &error))
+            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     })->setObjectName(QStringLiteral("yaztas"));
     m_menu->addAction(QStringLiteral("Yardım"))->setObjectName(QStringLiteral("yrd"));
     m_menu->addAction(QStringLiteral("Hakkında   "), this, [this] { showAbout(m_sales); })

@@ -23,6 +23,34 @@ bool replaceWithWholePdf(const QString& part, const QString& target)
     return whole;
 }
 
+void paintPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
+                   const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign)
+{
+    QFont f(font.family);
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    painter.setFont(f);
+    const Qt::Alignment horizontal = align == PageCanvas::AlignLeft ? Qt::AlignLeft
+        : align == PageCanvas::AlignCenter                         ? Qt::AlignHCenter
+                                                                   : Qt::AlignRight;
+    QTextOption option(horizontal | (valign == PageCanvas::VAlignTop ? Qt::AlignTop : Qt::AlignVCenter));
+    option.setWrapMode(QTextOption::WordWrap);
+    const QRectF box(boxMm.x() * dotsPerMm, boxMm.y() * dotsPerMm, boxMm.width() * dotsPerMm,
+                     boxMm.height() * dotsPerMm);
+    painter.save();
+    painter.setClipRect(box);
+    painter.drawText(box, text, option);
+    painter.restore();
+}
+
+void paintPageLine(QPainter& painter, double dotsPerMm, const QLineF& lineMm, double widthMm)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(widthMm * dotsPerMm);
+    painter.setPen(pen);
+    painter.drawLine(QLineF(lineMm.p1() * dotsPerMm, lineMm.p2() * dotsPerMm));
+}
+
 PrinterPageCanvas::PrinterPageCanvas(const QString& printerName, const QString& pdfPath, const QString& documentName,
                                      const QSizeF& pageMm)
     : m_printer(QPrinter::HighResolution), m_pdfPath(pdfPath)
@@ -184,13 +212,8 @@ void PrinterPageCanvas::drawFittedText(const QRectF& boxMm, const QString& text,
 
 void PrinterPageCanvas::drawLine(const QLineF& lineMm, double widthMm)
 {
-    if (!m_painter.isActive())
-        return;
-    QPen pen(Qt::black);
-    pen.setWidthF(toDevice(widthMm));
-    m_painter.setPen(pen);
-    m_painter.drawLine(QLineF(toDevice(lineMm.x1()), toDevice(lineMm.y1()), toDevice(lineMm.x2()),
-                              toDevice(lineMm.y2())));
+    if (m_painter.isActive())
+        paintPageLine(m_painter, toDevice(1.0), lineMm, widthMm);
 }
 
 bool PrinterPageCanvas::finish(QString* error)

@@ -7,6 +7,14 @@
 #include <QTextOption>
 #include <QSizeF>
 
+// How a page canvas's text and lines come out on a painter whose device has
+// `dotsPerMm` pixels to the millimetre, for the designer's page. Text that
+// must fit its box (drawFittedText) is shrunk or shortened by the printer
+// canvas alone.
+void paintPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
+                   const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign);
+void paintPageLine(QPainter& painter, double dotsPerMm, const QLineF& lineMm, double widthMm);
+
 // Puts the PDF written to `part` in place of `target` once it is whole (it
 // ends with its end marker and is on the disk); otherwise removes `part`.
 bool replaceWithWholePdf(const QString& part, const QString& target);

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool startDetached(const QString& path)
+bool startDetached(const QString& path, const QStringList& arguments)
 {
     QString program = path;
     if (!QFileInfo(program).isFile() && program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
@@ -13,7 +13,7 @@ bool startDetached(const QString& path)
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return false;
-    return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
+    return QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath());
 }
 
 Programs::Starter& starter()
@@ -33,9 +33,9 @@ Starter setStarter(Starter s)
     return previous;
 }
 
-bool start(const QString& path)
+bool start(const QString& path, const QStringList& arguments)
 {
-    return starter()(path);
+    return starter()(path, arguments);
 }
 
 } // namespace Programs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -8,11 +9,11 @@
 // through one replaceable starter so tests see what would be started.
 namespace Programs {
 
-using Starter = std::function<bool(const QString& path)>;
+using Starter = std::function<bool(const QString& path, const QStringList& arguments)>;
 Starter setStarter(Starter starter);
 
 // Starts the program at `path` ("vpn/varira.exe" style names also match the
 // same name without ".exe"); false when it is missing or would not start.
-bool start(const QString& path);
+bool start(const QString& path, const QStringList& arguments = {});
 
 } // namespace Programs

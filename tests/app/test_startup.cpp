@@ -2,11 +2,15 @@
 #include "app/sales_window.h"
 #include "shell/programs.h"
 #include "shell/single_instance.h"
+#include "shell/message.h"
 #include "app/tray_window.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,13 +45,50 @@ private slots:
         QCOMPARE(sales->windowTitle(), QStringLiteral("TKM  KASAPRO  v3.03"));
         QVERIFY(tray.menu()->actions().first()->isEnabled());
 
+        // The designer beside the till is started on the sales invoice layout.
+        QFile designer(dir.filePath(QStringLiteral("kasapro-tasarim")));
+        QVERIFY(designer.open(QIODevice::WriteOnly));
+        designer.setPermissions(designer.permissions() | QFileDevice::ExeOwner);
+        designer.close();
         QString started;
-        const Programs::Starter previous = Programs::setStarter([&started](const QString& path) {
+        QStringList arguments;
+        const Programs::Starter previous = Programs::setStarter([&](const QString& path, const QStringList& args) {
             started = path;
-            return false; // not there: nothing visible happens
+            arguments = args;
+            return true;
         });
         tray.menu()->actions().at(2)->trigger();
-        QVERIFY(started.endsWith(QStringLiteral("/TKmEtiket.exe")));
+        QCOMPARE(started, QFileInfo(designer.fileName()).absoluteFilePath());
+        QCOMPARE(arguments, (QStringList{"--klasor", dir.path(), dir.path() + "/Tsrm/Tsrm/SatisFaturasi"}));
+        // The sales window's menu starts the same; without the designer anywhere it says so.
+        QAction* design = nullptr;
+        for (QAction* menu : sales->menuBar()->actions()) {
+            for (QAction* a : menu->menu()->actions()) {
+                if (a->text() == QStringLiteral("Yazdırma Tasarımı"))
+                    design = a;
+            }
+        }
+        QVERIFY(design);
+        started.clear();
+        design->trigger();
+        QCOMPARE(started, QFileInfo(designer.fileName()).absoluteFilePath());
+        QVERIFY(designer.remove());
+        started.clear();
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("haraket"))));
+        QStringList asked;
+        const MessageHandler before = setMessageHandler([&asked](const MessageRequest& r) {
+            asked.append(r.text);
+            return false;
+        });
+        design->trigger();
+        tray.menu()->actions().at(2)->trigger();
+        setMessageHandler(before);
+        qputenv("PATH", savedPath);
+        QVERIFY(started.isEmpty());
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked.first().contains(QStringLiteral("kasapro-tasarim")));
+        QVERIFY(asked.first().contains(QStringLiteral("bulunamadı")));
         Programs::setStarter(previous);
         sales->close();
     }

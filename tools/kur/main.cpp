@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     options.demoHost = parser.isSet(host);
     // The till and the tools built beside kur are copied into the folder.
     const QDir binDir(QCoreApplication::applicationDirPath());
-    for (const QString& name : {QStringLiteral("kasapro"), QStringLiteral("kasakopru"), QStringLiteral("kasadefteri")}) {
+    for (const QString& name : {QStringLiteral("kasapro"), QStringLiteral("kasakopru"), QStringLiteral("kasadefteri"),
+                                QStringLiteral("kasapro-tasarim")}) {
         if (QFileInfo(binDir.filePath(name)).isExecutable())
             options.programs.append(binDir.filePath(name));
     }
