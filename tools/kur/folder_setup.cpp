@@ -281,6 +281,13 @@ QByteArray makeToneWav(int frequencyHz, int milliseconds)
     return wav;
 }
 
+QString programNameInFolder(const QString& program)
+{
+    const QString name = QFileInfo(program).fileName();
+    const QString installedPrefix = QStringLiteral("kasapro-");
+    return name.startsWith(installedPrefix) ? name.mid(installedPrefix.size()) : name;
+}
+
 bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error)
 {
     const QFileInfo info(dir);
@@ -345,7 +352,7 @@ bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString
         return fail(error, QStringLiteral("Ses dosyaları yazılamadı: ") + dir);
 
     for (const QString& program : options.programs) {
-        const QString target = folder.file(QFileInfo(program).fileName());
+        const QString target = folder.file(programNameInFolder(program));
         QFile::remove(target);
         if (!QFile::copy(program, target))
             return fail(error, QStringLiteral("Program kopyalanamadı: ") + program);
