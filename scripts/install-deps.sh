@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need.
 # Safe to run again: quiet when everything is already there.
+#   scripts/install-deps.sh [--paket]   # --paket: also lintian, to check the .deb
 set -euo pipefail
 
 PACKAGES=(
@@ -8,8 +9,10 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-multimedia-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   libbenchmark-dev
-  xvfb xauth poppler-utils fonts-dejavu-core
+  xvfb xauth poppler-utils fonts-dejavu-core libqt6svg6
+  dpkg-dev file
 )
+[ "${1:-}" = "--paket" ] && PACKAGES+=(lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
