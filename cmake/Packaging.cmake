@@ -37,7 +37,7 @@ install(FILES ${kasapro_sample}/URUN.dbs ${kasapro_sample}/cari.dbs
   DESTINATION ${CMAKE_INSTALL_DATADIR}/kasapro/demo)
 install(FILES ${kasapro_sample}/sndon.sun ${kasapro_sample}/sndoff.sun
   DESTINATION ${CMAKE_INSTALL_DATADIR}/kasapro)
-install(DIRECTORY ${kasapro_sample}/Tsrm/default/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kasapro/Tsrm/default)
+install(DIRECTORY ${kasapro_sample}/Tsrm DESTINATION ${CMAKE_INSTALL_DATADIR}/kasapro)
 
 # Launcher, icon, AppStream data.
 install(FILES ${KASAPRO_DIST}/${KASAPRO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

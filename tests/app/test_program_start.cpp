@@ -234,7 +234,7 @@ private slots:
             QVERIFY(StartFolder::isProgramFolder(dialog.folder()));
         auto* label = dialog.findChild<QLabel*>(QStringLiteral("sorun"));
         QCOMPARE(label->isVisible(), !problem.isEmpty());
-        QVERIFY2(label->text().startsWith(problem), qPrintable(label->text()));
+        QCOMPARE(label->text().left(problem.size()), problem);
     }
 
     void offersNoSetUpWithoutKur()
