@@ -27,12 +27,13 @@ log=$(mktemp)
 demo/kasadefteri --adres 127.0.0.1 --port 3355 >"$log" 2>&1 &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 20); do
+# Its first line says it listens; a port held by another program ends it at once.
+for _ in $(seq 30); do
   grep -q dinleniyor "$log" && break
-  kill -0 "$service" 2>/dev/null || break
+  grep -q Dinlenemiyor "$log" && break
   sleep 0.1
 done
-if ! kill -0 "$service" 2>/dev/null; then
+if ! grep -q dinleniyor "$log"; then
   echo "Port 3355 başka bir program tarafından kullanılıyor: demo kasa defteri servisi başlatılamadı."
   echo "  $(cat "$log")"
   echo "Kasa yine de açılıyor; Kasa Defteri (Ctrl+K) kayıtları 3355'i dinleyen programa gider."
