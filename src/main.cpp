@@ -1,10 +1,10 @@
-#include "config/program_folder.h"
-#include "config/start_folder.h"
-#include "records/system_printers.h"
-#include "shell/message_window.h"
-#include "shell/single_instance.h"
 #include "app/folder_choice_dialog.h"
 #include "app/tray_window.h"
+#include "config/program_folder.h"
+#include "config/start_folder.h"
+#include "printing/system_printers.h"
+#include "shell/message_window.h"
+#include "shell/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>

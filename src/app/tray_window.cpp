@@ -1,8 +1,8 @@
 #include "app/tray_window.h"
 
+#include "app/sales_window.h"
 #include "config/settings_login_dialog.h"
 #include "config/settings_store.h"
-#include "sales/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"

@@ -4,7 +4,7 @@
 #include "invoice/invoice_layout.h"
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_renderer.h"
-#include "records/receipt.h"
+#include "printing/printer_service.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "invoice/invoice_prompt.h"
 
 #include "invoice/invoice_printing.h"
-#include "records/receipt.h"
 #include "sales/sale_model.h"
 #include "shell/clock.h"
 #include "shell/message.h"
@@ -29,8 +28,8 @@ bool checkCustomer(InvoiceKind kind, const SaleTab& sale)
 
 } // namespace
 
-void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber,
-                               const QString& menuName, QWidget* parent)
+void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+                               const QString& invoiceNumber, const QString& menuName, QWidget* parent)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Sales, sale))
         return;
@@ -39,15 +38,16 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, const SaleTab& sale,
     const QAction* withVat = menu.addAction(QStringLiteral("Kdv Dahil"));
     menu.addAction(QStringLiteral("Kdv Hariç"));
     if (const QAction* chosen = menu.exec(QCursor::pos()))
-        showResult(InvoicePrinting(folder, printerService())
+        showResult(InvoicePrinting(folder, printers)
                        .printSales(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now()), chosen == withVat,
                                    sale.customer().tag));
 }
 
-void InvoicePrompt::printReturn(const ProgramFolder& folder, const SaleTab& sale, const QString& invoiceNumber)
+void InvoicePrompt::printReturn(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+                                const QString& invoiceNumber)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Return, sale))
         return;
-    showResult(InvoicePrinting(folder, printerService())
+    showResult(InvoicePrinting(folder, printers)
                    .printReturn(InvoiceSource::fromSale(sale, invoiceNumber, Clock::now())));
 }

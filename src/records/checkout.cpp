@@ -1,5 +1,6 @@
 #include "records/checkout.h"
 
+#include "printing/printer_service.h"
 #include "records/pos_export.h"
 #include "shell/clock.h"
 #include "shell/durable_file.h"
@@ -245,7 +246,7 @@ Checkout::Result Checkout::record(const Request& request) const
 
 QString Checkout::printReceipt(const ReceiptJob& job)
 {
-    PrinterService* printers = printerService();
+    PrinterService* printers = job.printers;
     // The configured printer, by its exact device name.
     if (!isPrinterAvailable(printers, job.printerName))
         return QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz...");

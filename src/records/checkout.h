@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class PrinterService;
+
 // The whole road of a finished sale, from the moment the cashier has said
 // how it was settled: numbers, daily total, movement block, receipt and POS
 // file. The steps run in an order that a crash at any point leaves the
@@ -32,7 +34,8 @@ public:
     Checkout(ProgramFolder folder, QString registerName);
 
     struct ReceiptJob {
-        QString printerName; // a PDF name with its full path
+        PrinterService* printers = nullptr; // the installed printers
+        QString printerName;                // a PDF name with its full path
         ReceiptLayoutSettings layout;
         ReceiptData data;
     };
@@ -66,7 +69,8 @@ public:
 
     Result record(const Request& request) const;
 
-    // Prints a receipt on the named printer; a warning text when it could not.
+    // Prints a receipt on the named one of the job's printers; a warning text
+    // when it could not.
     static QString printReceipt(const ReceiptJob& job);
 
     // Finishes a save that a crash interrupted, from its note: a whole block

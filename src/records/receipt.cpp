@@ -3,15 +3,8 @@
 #include "shell/clock.h"
 #include "shell/numbers.h"
 
-#include <QDir>
 
 namespace {
-
-PrinterService*& service()
-{
-    static PrinterService* s = nullptr;
-    return s;
-}
 
 // The layout with its widths as numbers; a width that is not a number is 0.
 struct Layout {
@@ -102,31 +95,6 @@ void totalsBlock(ReceiptCanvas& canvas, const Layout& l, const ReceiptData& d)
 }
 
 } // namespace
-
-PrinterService* printerService()
-{
-    return service();
-}
-
-void setPrinterService(PrinterService* s)
-{
-    service() = s;
-}
-
-bool isPdfPrinterName(const QString& name)
-{
-    return name.size() > 4 && name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
-bool isPrinterAvailable(const PrinterService* printers, const QString& name)
-{
-    return printers && (isPdfPrinterName(name) || printers->printerNames().contains(name));
-}
-
-QString printerDevice(const QString& dir, const QString& name)
-{
-    return isPdfPrinterName(name) ? QDir(dir).absoluteFilePath(name) : name;
-}
 
 QStringList wrapText(const QString& text, double widthMm, const std::function<double(const QString&)>& measure)
 {

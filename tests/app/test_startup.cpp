@@ -1,5 +1,5 @@
 #include "folder_setup.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/programs.h"
 #include "shell/single_instance.h"
 #include "app/tray_window.h"

@@ -5,7 +5,7 @@
 #include "config/settings_window.h"
 #include "folder_setup.h"
 #include "support/laid_out_folder.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/host_connection.h"
 #include "shell/inifile.h"
 #include "shell/message.h"

@@ -6,7 +6,7 @@
 #include "customers/stock_search_window.h"
 #include "folder_setup.h"
 #include "records/movement_file.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/modal.h"

@@ -6,7 +6,7 @@
 #include "invoice/invoice_page_sets.h"
 #include "invoice/invoice_printing.h"
 #include "invoice/invoice_renderer.h"
-#include "records/receipt.h"
+#include "printing/printer_service.h"
 #include "support/sale_lines.h"
 
 #include <QFile>

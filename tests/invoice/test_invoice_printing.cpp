@@ -4,9 +4,9 @@
 #include "invoice/invoice_layout_files.h"
 #include "invoice/invoice_printing.h"
 #include "records/checkout.h"
-#include "records/printer_page_canvas.h"
-#include "records/system_printers.h"
-#include "sales/sales_window.h"
+#include "printing/printer_page_canvas.h"
+#include "printing/system_printers.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/sale_lines.h"
@@ -263,7 +263,7 @@ private slots:
         data.lines = demoSale(2).lines;
         data.sttop = data.kdvtop = data.gentop = data.para = data.prust = QStringLiteral("31,00");
         const QString pdf = folder().file(QStringLiteral("fis.PDF"));
-        QCOMPARE(Checkout::printReceipt({printerDevice(folder().dir(), QStringLiteral("fis.PDF")), layout, data}),
+        QCOMPARE(Checkout::printReceipt({&m_printers, printerDevice(folder().dir(), QStringLiteral("fis.PDF")), layout, data}),
                  QString());
         QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
         const QString text = pdfPages(pdf).join(QString());

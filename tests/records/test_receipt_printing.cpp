@@ -1,5 +1,5 @@
 #include "records/receipt.h"
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 #include "shell/numbers.h"
 #include "support/sale_lines.h"
 

@@ -2,7 +2,7 @@
 #include "folder_setup.h"
 #include "records/daily_totals.h"
 #include "records/movement_file.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"

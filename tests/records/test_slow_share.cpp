@@ -4,7 +4,7 @@
 #include "config/settings_store.h"
 #include "folder_setup.h"
 #include "records/exchange_scheduler.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"

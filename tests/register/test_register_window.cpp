@@ -3,7 +3,7 @@
 #include "register/register_controller.h"
 #include "register/register_settings.h"
 #include "register/register_settings_window.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
 #include "shell/message.h"

@@ -4,7 +4,7 @@
 #include "folder_setup.h"
 #include "laid_out_folder.h"
 #include "modal.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/sale_tab_widget.h"
+#include "app/sale_tab_widget.h"
 #include "sales/sales_settings.h"
 
 #include <QColor>

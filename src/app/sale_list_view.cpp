@@ -1,4 +1,4 @@
-#include "sales/sale_list_view.h"
+#include "app/sale_list_view.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

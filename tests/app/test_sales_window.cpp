@@ -1,7 +1,7 @@
 #include "config/localdb.h"
 #include "config/settings_store.h"
 #include "folder_setup.h"
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
 #include "support/modal.h"

@@ -1,4 +1,4 @@
-#include "sales/sales_header_widget.h"
+#include "app/sales_header_widget.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/sale_tabs_widget.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "sales/key_routing.h"
-#include "sales/sale_tabs_widget.h"
 #include "sales/sales_settings.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "sales/sales_status_bar.h"
+#include "app/sales_status_bar.h"
 
 #include "shell/clock.h"
 

@@ -1,12 +1,12 @@
-#include "sales/sale_entry.h"
+#include "app/sale_entry.h"
 
+#include "app/quantity_dialog.h"
+#include "app/sale_tabs_widget.h"
+#include "app/sales_header_widget.h"
+#include "app/sound_player.h"
 #include "customers/stock_search_window.h"
 #include "sales/product_lookup.h"
-#include "sales/quantity_dialog.h"
-#include "sales/sale_tabs_widget.h"
-#include "sales/sales_header_widget.h"
 #include "sales/sales_settings.h"
-#include "sales/sound_player.h"
 #include "shell/message.h"
 #include "shell/numbers.h"
 

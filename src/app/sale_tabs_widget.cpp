@@ -1,4 +1,4 @@
-#include "sales/sale_tabs_widget.h"
+#include "app/sale_tabs_widget.h"
 
 #include "config/setting_text.h"
 

@@ -1,5 +1,9 @@
-#include "sales/sales_window.h"
+#include "app/sales_window.h"
 
+#include "app/sale_entry.h"
+#include "app/sale_finisher.h"
+#include "app/sales_header_widget.h"
+#include "app/sales_status_bar.h"
 #include "cashbook/cash_book_window.h"
 #include "config/admin_login_dialog.h"
 #include "config/settings_events.h"
@@ -7,15 +11,12 @@
 #include "customers/customer_list_window.h"
 #include "customers/staff_window.h"
 #include "customers/stock_search_index.h"
+#include "printing/printer_service.h"
 #include "records/checkout.h"
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
 #include "register/register_controller.h"
 #include "register/register_settings_window.h"
-#include "sales/sale_entry.h"
-#include "sales/sale_finisher.h"
-#include "sales/sales_header_widget.h"
-#include "sales/sales_status_bar.h"
 #include "shell/clock.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
@@ -60,7 +61,8 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     setStatusBar(m_statusBar);
     m_exchange = new ExchangeScheduler(m_folder, this);
     m_entry = new SaleEntry(m_folder, &m_setup, m_header, m_tabs, this);
-    m_finisher = new SaleFinisher(m_folder, &m_setup, {m_header, m_tabs, m_statusBar, m_register, m_exchange}, this);
+    m_finisher = new SaleFinisher(m_folder, &m_setup,
+                                  {m_header, m_tabs, m_statusBar, m_register, m_exchange, printerService()}, this);
 
     connect(m_tabs, &SaleTabsWidget::commandClicked, this, &SalesWindow::runCommand);
     connect(m_tabs, &SaleTabsWidget::customerCleared, this, &SalesWindow::clearCustomer);

@@ -1,6 +1,6 @@
-#include "records/system_printers.h"
+#include "printing/system_printers.h"
 
-#include "records/printer_page_canvas.h"
+#include "printing/printer_page_canvas.h"
 
 #include <QFile>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/page_canvas.h"
+#include "printing/page_canvas.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "sales/sale_tab_widget.h"
+#include "app/sale_tab_widget.h"
 
 #include "shell/line_edit_helpers.h"
 

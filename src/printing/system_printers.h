@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/receipt.h"
+#include "printing/printer_service.h"
 
 #include <QStringList>
 

@@ -27,6 +27,7 @@ public:
         ReceiptLayoutSettings layout;
         QString cashierCode, cashierName;
         Numbering::InvoiceCounters* invoice = nullptr;
+        PrinterService* printers = nullptr;
     };
 
     struct Recorded {

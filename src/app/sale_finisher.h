@@ -1,16 +1,17 @@
 #pragma once
 
+#include "app/sale_recorder.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "records/checkout.h"
 #include "records/numbering.h"
-#include "sales/sale_recorder.h"
 
 #include <QObject>
 
 #include <optional>
 
 class ExchangeScheduler;
+class PrinterService;
 class QWidget;
 class RegisterController;
 class SaleTabsWidget;
@@ -36,6 +37,7 @@ public:
         SalesStatusBar* statusBar = nullptr;
         RegisterController* registerController = nullptr;
         ExchangeScheduler* exchange = nullptr;
+        PrinterService* printers = nullptr; // receipts and invoices print here
     };
 
     // `setup` belongs to the window; `window` parents the dialogs.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/sale_list_view.h"
 #include "sales/key_routing.h"
-#include "sales/sale_list_view.h"
 #include "sales/sale_model.h"
 
 #include <QWidget>

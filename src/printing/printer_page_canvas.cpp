@@ -1,4 +1,4 @@
-#include "records/printer_page_canvas.h"
+#include "printing/printer_page_canvas.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,13 +1,13 @@
-#include "sales/sale_finisher.h"
+#include "app/sale_finisher.h"
 
+#include "app/sale_tabs_widget.h"
+#include "app/sales_header_widget.h"
+#include "app/sales_status_bar.h"
 #include "invoice/invoice_prompt.h"
 #include "records/exchange_scheduler.h"
 #include "register/bridge_protocol.h"
 #include "register/register_controller.h"
-#include "sales/sale_tabs_widget.h"
-#include "sales/sales_header_widget.h"
 #include "sales/sales_settings.h"
-#include "sales/sales_status_bar.h"
 #include "shell/message.h"
 
 #include <QCheckBox>
@@ -43,7 +43,8 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
                                 m_setup->receipt,
                                 m_parts.statusBar->cashierCode(),
                                 m_parts.statusBar->cashierName(),
-                                &m_invoice};
+                                &m_invoice,
+                                m_parts.printers};
 }
 
 void SaleFinisher::saveSale(bool receipt)
@@ -153,9 +154,9 @@ void SaleFinisher::printInvoice(bool returnInvoice)
         return;
     const QString number = m_parts.header->invoiceNumberBox()->text();
     if (returnInvoice)
-        InvoicePrompt::printReturn(m_folder, *s, number);
+        InvoicePrompt::printReturn(m_folder, m_parts.printers, *s, number);
     else
-        InvoicePrompt::printSales(m_folder, *s, number,
+        InvoicePrompt::printSales(m_folder, m_parts.printers, *s, number,
                                   m_parts.tabs->currentIndex() == 0 ? QStringLiteral("fatyazdirma")
                                                                     : QStringLiteral("fatyazdirma2"),
                                   m_window);

@@ -1,4 +1,4 @@
-#include "sales/quantity_dialog.h"
+#include "app/quantity_dialog.h"
 
 #include "shell/filters.h"
 #include "shell/numbers.h"

@@ -1,4 +1,4 @@
-#include "sales/sound_player.h"
+#include "app/sound_player.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

@@ -1,6 +1,7 @@
-#include "sales/sale_recorder.h"
+#include "app/sale_recorder.h"
 
 #include "config/setting_text.h"
+#include "printing/printer_service.h"
 #include "records/receipt.h"
 #include "records/record_type_dialog.h"
 #include "shell/clock.h"
@@ -19,7 +20,7 @@ Checkout::ReceiptJob SaleRecorder::receiptJob(const SaleTab& s, const Inputs& in
 {
     const ReceiptData data{in.receiptNumber, Clock::now(), s.lines(), s.texts().sttop, s.texts().kdvtop, s.texts().gentop,
                            s.texts().para, s.texts().prust, in.cashierCode, in.cashierName};
-    return Checkout::ReceiptJob{printerDevice(in.folder.dir(), in.settings.yazici1), in.layout, data};
+    return Checkout::ReceiptJob{in.printers, printerDevice(in.folder.dir(), in.settings.yazici1), in.layout, data};
 }
 
 std::optional<Checkout::Result> SaleRecorder::report(const Checkout::Result& result)

@@ -1,0 +1,38 @@
+#include "printing/printer_service.h"
+
+#include <QDir>
+
+namespace {
+
+PrinterService*& service()
+{
+    static PrinterService* s = nullptr;
+    return s;
+}
+
+} // namespace
+
+PrinterService* printerService()
+{
+    return service();
+}
+
+void setPrinterService(PrinterService* s)
+{
+    service() = s;
+}
+
+bool isPdfPrinterName(const QString& name)
+{
+    return name.size() > 4 && name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+bool isPrinterAvailable(const PrinterService* printers, const QString& name)
+{
+    return printers && (isPdfPrinterName(name) || printers->printerNames().contains(name));
+}
+
+QString printerDevice(const QString& dir, const QString& name)
+{
+    return isPdfPrinterName(name) ? QDir(dir).absoluteFilePath(name) : name;
+}
