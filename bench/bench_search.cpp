@@ -119,6 +119,28 @@ void BM_Search(benchmark::State& state)
 }
 BENCHMARK(BM_Search)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond);
 
+// The till's search while the index is not there yet (a store just
+// replaced): the plain statement through the store's own Turkish UPPER,
+// against the bare query above that uses SQLite's ASCII one.
+void BM_SearchBeforeIndex(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    state.SetLabel(std::string(c.text) + (c.byCode ? " code" : " name") + (c.onePerCode ? " once" : ""));
+    const QString index = StockSearchIndex::pathFor(folder().urunDbs());
+    QFile::rename(index, index + QStringLiteral(".kenar"));
+    for (auto _ : state) {
+        StockSearch search(folder().urunDbs());
+        QList<StockRow> rows;
+        search.start({QString::fromUtf8(c.text), c.byCode, c.onePerCode, QStringLiteral("Fiyat1")}, nullptr);
+        search.fetch(kScreen, &rows, nullptr);
+        if (search.usesIndex())
+            state.SkipWithError("the index was used");
+        benchmark::DoNotOptimize(rows);
+    }
+    QFile::rename(index + QStringLiteral(".kenar"), index);
+}
+BENCHMARK(BM_SearchBeforeIndex)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond);
+
 long residentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -45,8 +45,10 @@ void SaleEntry::enterBarcode()
     if (!s)
         return;
     s->resetCash();
+    const QString barcode = m_header->barcodeBox()->text();
+    m_header->clearNotice(); // a new scan: the last sale or the last miss is over
     const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->params.fytno, m_setup->scale)
-                                     .enterBarcode(*s, m_header->barcodeBox()->text());
+                                     .enterBarcode(*s, barcode);
     // A store that cannot be read is said once, not left to look like unknown barcodes.
     if (outcome.kind == EntryOutcome::Failed && !m_productStoreFailureTold) {
         m_productStoreFailureTold = true;
@@ -57,6 +59,8 @@ void SaleEntry::enterBarcode()
         m_productStoreFailureTold = false;
     }
     afterEntry(outcome);
+    if (outcome.kind == EntryOutcome::NotFound || outcome.kind == EntryOutcome::Failed)
+        m_header->showNotFound(barcode.trimmed());
 }
 
 void SaleEntry::searchStock()
@@ -74,6 +78,7 @@ void SaleEntry::enterStockCode(const QString& stockCode)
     SaleTab* s = m_tabs->activeSale();
     if (!s)
         return;
+    m_header->clearNotice();
     const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->params.fytno).enterStockCode(*s, stockCode);
     if (outcome.kind == EntryOutcome::Failed && outcome.storeUnreachable)
         mesajgoster(QStringLiteral("Veritabanı Bağlantısı Kurulamadı..."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);

@@ -10,8 +10,29 @@
 #include "sales/sales_settings.h"
 #include "shell/message.h"
 
+#include "shell/numbers.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+qint64 kurusOf(const QString& amount)
+{
+    return std::llround(Num::parseOr(amount, 0) * 100);
+}
+
+// What a cash sale's customer handed over: the cash given (F10) and any card
+// share, or exactly the total when no cash given was typed.
+qint64 paidKurus(const SaleTab& sale)
+{
+    const qint64 handed = kurusOf(sale.texts().para);
+    return handed > 0 ? handed + kurusOf(sale.texts().krd) : kurusOf(sale.texts().gentop);
+}
+
+} // namespace
 
 SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const Parts& parts, QWidget* window)
     : QObject(window), m_folder(std::move(folder)), m_store(m_folder), m_setup(setup), m_parts(parts), m_window(window)
@@ -69,11 +90,15 @@ void SaleFinisher::saveSale(bool receipt)
 
 std::optional<DailyTotals::Kind> SaleFinisher::recordWithDialog(int index, bool receipt)
 {
-    const auto recorded =
-        SaleRecorder::recordWithDialog(*m_parts.tabs->sale(index), recordInputs(), receipt, m_window);
+    const SaleTab& sale = *m_parts.tabs->sale(index);
+    // Read before the save clears the sale.
+    const qint64 total = kurusOf(sale.texts().gentop), paid = paidKurus(sale);
+    const auto recorded = SaleRecorder::recordWithDialog(sale, recordInputs(), receipt, m_window);
     if (!recorded)
         return std::nullopt;
     clearAfterSave(index, recorded->result);
+    if (recorded->kind == DailyTotals::Kind::Nakit)
+        m_parts.header->showLastSale(total, paid);
     return recorded->kind;
 }
 
@@ -97,11 +122,16 @@ void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
     SaleTab* s = m_parts.tabs->sale(index);
     if (!s || s->isEmpty())
         return;
+    const qint64 total = kurusOf(s->texts().gentop);
     const auto result = SaleRecorder::recordRegisterSale(*s, recordInputs(), record, m_receiptMode);
     if (!result)
         return;
     if (!record.asReturn) {
         clearAfterSave(index, *result);
+        // The register's cash amount is what the customer paid in cash there.
+        const qint64 cash = kurusOf(record.cash);
+        if (cash > 0)
+            m_parts.header->showLastSale(total, cash + kurusOf(record.card));
         return;
     }
     m_parts.header->receiptNumberBox()->setText(result->nextReceiptNumber);

@@ -17,8 +17,23 @@ SaleListView::SaleListView(SaleList kind, SaleTab* sale, QWidget* parent)
     setWordWrap(false);
     setModel(sale);
     const QList<SaleColumnLayout>& columns = saleColumns(kind);
-    for (int c = 0; c < columns.size(); ++c)
+    for (int c = 0; c < columns.size(); ++c) {
         setColumnTwips(c, columns.at(c).twips);
+        if (columns.at(c).alignment & Qt::AlignRight)
+            m_numberColumns.append(c);
+    }
+    connect(model(), &QAbstractItemModel::dataChanged, this, &SaleListView::widenNumberColumns);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &SaleListView::widenNumberColumns);
+    connect(model(), &QAbstractItemModel::modelReset, this, &SaleListView::widenNumberColumns);
+}
+
+void SaleListView::widenNumberColumns()
+{
+    for (const int c : m_numberColumns) {
+        const int needed = sizeHintForColumn(c);
+        if (needed > columnWidth(c))
+            setColumnWidth(c, needed);
+    }
 }
 
 void SaleListView::paintSelection()
@@ -39,7 +54,8 @@ void SaleListView::paintSelection()
 void SaleListView::applyLook(const ListLook& look)
 {
     setFont(look.font);
-    verticalHeader()->setDefaultSectionSize(QFontMetrics(look.font).height() + 10);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(look.font).height() + 6);
+    widenNumberColumns(); // a larger font needs more room
     QPalette p = palette();
     if (look.background)
         p.setColor(QPalette::Base, *look.background);

@@ -33,10 +33,15 @@ public:
     // The widths in twips; one the cashier did not change as it was given.
     QList<int> columnWidthsTwips() const;
 
+    // Number columns made wide enough for every amount they hold: an amount
+    // is never shown cut. Only ever wider; on every change of the lines.
+    void widenNumberColumns();
+
 private:
     void setColumnTwips(int column, int twips);
 
     SaleTab* m_sale;
+    QList<int> m_numberColumns;
     // Per column: the twips last applied and the pixels they were shown as.
     QList<std::pair<int, int>> m_twipsShown;
 };

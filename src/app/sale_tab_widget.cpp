@@ -32,7 +32,7 @@ QLabel* valueLabel(QWidget* parent, const QString& name)
     auto* l = new QLabel(kZero, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(120);
+    l->setMinimumWidth(90);
     l->setStyleSheet(QStringLiteral("QLabel{background:white; border:1px solid #9aa7b4; padding:2px 6px;}"));
     return l;
 }
@@ -42,7 +42,7 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
     auto* e = new QLineEdit(kZero, parent);
     e->setObjectName(name);
     e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(120);
+    e->setMinimumWidth(90);
     attachKeyFilter(e, KeyFilter::RakamVirgul);
     return e;
 }
@@ -54,10 +54,13 @@ SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
 {
     Fields& w = m_f;
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 6, 4, 4);
+    // Tight margins: on a 1280x800 screen the list shows a dozen lines.
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(4);
 
     auto* linesFrame = new QGroupBox(index == 2 ? QStringLiteral("FATURA KALEMLERİ") : QStringLiteral("Fatura Kalemleri"), this);
     auto* linesLayout = new QVBoxLayout(linesFrame);
+    linesLayout->setContentsMargins(4, 2, 4, 4);
     static const SaleList kinds[] = {SaleList::L1, SaleList::L11, SaleList::L13};
     w.list = new SaleListView(kinds[index], sale, linesFrame);
     w.list->setObjectName(named("l", index));
@@ -73,6 +76,7 @@ SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
     layout->addWidget(linesFrame, 1);
 
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(4);
     bottom->addWidget(buildTotalsFrame(), 0);
     if (isFull()) {
         bottom->addWidget(buildCustomerFrame(), 1);
@@ -89,8 +93,9 @@ QWidget* SaleTabWidget::buildTotalsFrame()
     Fields& w = m_f;
     auto* frame = new QGroupBox(index == 2 ? QStringLiteral("SATIŞ BİLGİLERİ") : QStringLiteral("Fiyat Bilgileri"));
     auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    grid->setContentsMargins(6, 4, 6, 4);
 
     w.sttop = valueLabel(frame, named("sttop", index));
     w.kdvtop = valueLabel(frame, named("kdvtop", index));
@@ -98,9 +103,9 @@ QWidget* SaleTabWidget::buildTotalsFrame()
     w.gentop = new QLabel(kZero, frame);
     w.gentop->setObjectName(named("gentop", index));
     w.gentop->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    w.gentop->setMinimumSize(300, 64);
+    w.gentop->setMinimumSize(220, 52);
     QFont gf = w.gentop->font();
-    gf.setPointSize(30);
+    gf.setPointSize(28);
     gf.setBold(true);
     w.gentop->setFont(gf);
     w.gentop->setStyleSheet(QStringLiteral("QLabel{background:#0b1f14; color:#3dff7a; border-radius:6px; padding:4px 12px;}"));
@@ -124,6 +129,7 @@ QWidget* SaleTabWidget::buildTotalsFrame()
     pair("KDV TOP:", w.kdvtop, 2);
     ++row;
     pair("İND. TOPLAMI:", w.indtop, 0);
+    const int discountRow = row;
     ++row;
     grid->addWidget(genLabel, row, 0);
     grid->addWidget(w.gentop, row, 1, 1, 3);
@@ -136,9 +142,12 @@ QWidget* SaleTabWidget::buildTotalsFrame()
         w.para = amountBox(frame, named("para", index));
         pair("NAKİT ÖDEME:", w.para, 0);
         pair("P. ÜSTÜ:", w.prust, 2);
-        ++row;
+        // The balance beside the discount: one row less under the list.
+        const int paymentRow = row;
+        row = discountRow;
         w.bky = valueLabel(frame, named("bky", index));
         pair("BAKİYE:", w.bky, 2);
+        row = paymentRow;
         SaleTab* s = m_sale;
         const std::pair<QLineEdit*, SaleTab::PaymentBox> boxes[] = {{w.nkit, SaleTab::PaymentBox::Cash},
                                                                     {w.krd, SaleTab::PaymentBox::Card},
@@ -166,10 +175,12 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     Fields& w = m_f;
     auto* frame = new QGroupBox(QStringLiteral("Cari Bilgileri"));
     auto* grid = new QGridLayout(frame);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(3);
+    grid->setContentsMargins(6, 4, 6, 4);
     auto field = [&](const char* base) {
         auto* e = new QLineEdit(frame);
         e->setObjectName(customerName(base, index));
+        e->setMinimumWidth(36); // the frame gives way first on a narrow screen
         return e;
     };
     w.ckod = field("ckod");
@@ -225,8 +236,8 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     line->addWidget(w.efatpic);
     line->addWidget(w.earpic);
     line->addStretch(1);
-    line->addWidget(cancel);
     grid->addLayout(line, 4, 0, 1, 4);
+    grid->addWidget(cancel, 5, 2, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return frame;
@@ -237,8 +248,8 @@ QWidget* SaleTabWidget::buildButtons()
     const int index = m_index;
     auto* box = new QWidget;
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 8, 0, 0);
-    grid->setSpacing(4);
+    grid->setContentsMargins(0, 6, 0, 0);
+    grid->setSpacing(3);
     int n = 0;
     for (const SalesButton& entry : salesButtons()) {
         if (index == 1 && entry.command == SalesCommand::Administrator)
@@ -246,7 +257,7 @@ QWidget* SaleTabWidget::buildButtons()
         auto* b = new QPushButton(QString::fromUtf8(entry.caption), box);
         b->setObjectName(QString::fromLatin1(entry.name) + QString::number(index + 1));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(34);
+        b->setMinimumHeight(28);
         const SalesCommand command = entry.command;
         connect(b, &QPushButton::clicked, this, [this, command] { emit commandClicked(command); });
         if (entry.command == SalesCommand::ReceiptSave)

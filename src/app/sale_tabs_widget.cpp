@@ -87,3 +87,15 @@ void SaleTabsWidget::editPayment(SaleTab::PaymentBox box)
     if (sale(currentIndex()))
         m_pages[static_cast<size_t>(currentIndex())]->editPayment(box);
 }
+
+bool SaleTabsWidget::switchSale(int step)
+{
+    for (int i = 1; i < count(); ++i) {
+        const int tab = ((currentIndex() + step * i) % count() + count()) % count();
+        if (isTabEnabled(tab)) {
+            setCurrentIndex(tab);
+            return true;
+        }
+    }
+    return false;
+}

@@ -32,6 +32,8 @@ public:
 
     // Enter in a field of any page: what that page made of it.
     SaleTabWidget::EnterResult handleEnter(const QObject* field);
+    // The next (or previous) tab that can be used, round the strip; false when there is no other.
+    bool switchSale(int step);
     // F8, F9, F10 on the current page, when it holds a sale.
     void editPayment(SaleTab::PaymentBox box);
 

@@ -1,5 +1,7 @@
 #include "app/sales_header_widget.h"
 
+#include "shell/numbers.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,8 +32,9 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     setStyleSheet(QStringLiteral("#ustpanel{background:#1f3b57; border-radius:6px;}"
                                  "#ustpanel QLabel{color:white;}"));
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 8, 12, 8);
-    grid->setHorizontalSpacing(10);
+    grid->setContentsMargins(12, 6, 12, 6);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
 
     m_title = new QLabel(QStringLiteral("KASAPRO"), this);
     m_title->setObjectName(QStringLiteral("baslik1"));
@@ -45,8 +48,8 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     m_barcodeBox = new QLineEdit(this);
     m_barcodeBox->setObjectName(QStringLiteral("srvadi"));
     m_barcodeBox->setFont(sized(m_barcodeBox->font(), 20));
-    m_barcodeBox->setMinimumWidth(380);
-    m_barcodeBox->setMinimumHeight(44);
+    m_barcodeBox->setMinimumWidth(240);
+    m_barcodeBox->setMinimumHeight(40);
 
     auto smallBox = [this, &captionFont](const QString& name, int width) {
         auto* e = new QLineEdit(this);
@@ -96,7 +99,40 @@ SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
     grid->addWidget(m_receiptNumberBox, 1, 4);
     grid->addWidget(caption(QStringLiteral("FATURA NO:"), m_invoiceNumberBox), 1, 5, Qt::AlignRight);
     grid->addWidget(m_invoiceNumberBox, 1, 6);
+    // The notice row keeps its height when empty, so the sale list does not jump.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("bildirim"));
+    m_notice->setFont(sized(font(), 16));
+    m_notice->setFixedHeight(QFontMetrics(m_notice->font()).height() + 6);
+    m_notice->setTextFormat(Qt::PlainText);
+    // However long a typed barcode, the notice never widens the window past the screen.
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    grid->addWidget(m_notice, 2, 0, 1, 7);
     grid->setColumnStretch(2, 1);
+}
+
+void SalesHeaderWidget::showNotFound(const QString& barcode)
+{
+    m_notice->setProperty("kind", QStringLiteral("bulunamadi"));
+    m_notice->setText(barcode + QStringLiteral(" bulunamadı"));
+    m_notice->setStyleSheet(QStringLiteral("QLabel{color:white; background:#c62828; border-radius:4px; padding:2px 10px;}"));
+}
+
+void SalesHeaderWidget::showLastSale(qint64 totalKurus, qint64 paidKurus)
+{
+    const qint64 change = paidKurus > totalKurus ? paidKurus - totalKurus : 0;
+    auto money = [](qint64 kurus) { return Num::money(static_cast<double>(kurus) / 100); };
+    m_notice->setProperty("kind", QStringLiteral("sonsatis"));
+    m_notice->setText(QStringLiteral("Son satış: toplam ") + money(totalKurus) + QStringLiteral(" / ödenen ")
+                      + money(paidKurus) + QStringLiteral(" / para üstü ") + money(change));
+    m_notice->setStyleSheet(QStringLiteral("QLabel{color:#0b1f14; background:#3dff7a; border-radius:4px; padding:2px 10px;}"));
+}
+
+void SalesHeaderWidget::clearNotice()
+{
+    m_notice->setProperty("kind", QString());
+    m_notice->clear();
+    m_notice->setStyleSheet(QString());
 }
 
 void SalesHeaderWidget::setTitle(const QString& title)

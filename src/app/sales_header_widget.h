@@ -33,6 +33,13 @@ public:
     bool isBlinking() const;
     void setDeleteMarked(bool marked);
 
+    // Under the barcode box until the next scan: the barcode that was not
+    // found, or the last cash sale with the change to hand back.
+    void showNotFound(const QString& barcode);
+    void showLastSale(qint64 totalKurus, qint64 paidKurus);
+    void clearNotice();
+    QLabel* noticeLabel() const { return m_notice; }
+
 private:
     QTimer* m_blinkTimer;
     bool m_blinkRed = false;
@@ -42,6 +49,7 @@ private:
     QLineEdit* m_receiptNumberBox;
     QLineEdit* m_invoiceNumberBox;
     QLabel* m_pairing;
+    QLabel* m_notice;
     QPushButton* m_connect;
     QPushButton* m_resend;
 };

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -80,8 +81,13 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     connect(m_register, &RegisterController::windowEnabled, this, &SalesWindow::focusBarcode);
     connect(m_register, &RegisterController::panelClosed, this, &SalesWindow::focusBarcode);
 
-    auto* menu = menuBar()->addMenu(QStringLiteral("Menu"));
-    menu->addAction(QStringLiteral("Ayarlar"), this, &SalesWindow::openSettingsLogin);
+    // Alt+M opens the menu; the settings also have a key of their own, shown beside the item.
+    auto* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
+    menu->setObjectName(QStringLiteral("menu"));
+    QAction* settings = menu->addAction(QStringLiteral("Ayarlar"), this, &SalesWindow::openSettingsLogin);
+    settings->setObjectName(QStringLiteral("ayarlar"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    settings->setShortcutContext(Qt::WindowShortcut);
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         Programs::start(m_folder.file(QStringLiteral("TKmEtiket.exe")));
     });
@@ -109,6 +115,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
         mesajgoster(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     runExchange();
 
+    fitToScreen();
     qApp->installEventFilter(this);
     QTimer::singleShot(100, this, &SalesWindow::focusBarcode);
     auto* updateTimer = new QTimer(this);
@@ -119,6 +126,12 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
 SalesWindow::~SalesWindow()
 {
     qApp->removeEventFilter(this);
+}
+
+void SalesWindow::fitToScreen()
+{
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
 }
 
 bool SalesWindow::isOpen()
@@ -295,6 +308,8 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::StockSearch: m_entry->searchStock(); break;
     case SalesCommand::ConnectRegister: m_register->connectRegister(); break;
     case SalesCommand::StaffSelection: chooseCashier(); break;
+    case SalesCommand::NextSaleTab: m_tabs->switchSale(1); break;
+    case SalesCommand::PreviousSaleTab: m_tabs->switchSale(-1); break;
     case SalesCommand::CancelRegisterReceipt:
     case SalesCommand::PayCash:
     case SalesCommand::PosSale:
@@ -344,6 +359,11 @@ void SalesWindow::setNewEdocCustomer(bool ticked)
 void SalesWindow::openSettingsLogin()
 {
     SettingsLoginDialog::showLogin(m_folder, this);
+}
+
+void SalesWindow::showLastSale(qint64 totalKurus, qint64 paidKurus)
+{
+    m_header->showLastSale(totalKurus, paidKurus);
 }
 
 void SalesWindow::openDailyTotals()

@@ -29,6 +29,10 @@ public:
     // True while a sales window is open (other windows ask).
     static bool isOpen();
 
+    // The whole available area of the screen the window is on (without a
+    // window manager nobody else sizes it); on opening.
+    void fitToScreen();
+
     // Reads the settings; on opening and after the settings change.
     void loadSettings();
     // True only while a receipt-mode save is under way.
@@ -46,6 +50,8 @@ public slots:
     void runExchange();
     // "Ayarlar": the settings login, not modal.
     void openSettingsLogin();
+    // "Son satış: toplam / ödenen / para üstü" in large type until the next scan.
+    void showLastSale(qint64 totalKurus, qint64 paidKurus);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
+#include "shell/passive_window.h"
 #include "shell/programs.h"
 #include "shell/version.h"
 
@@ -192,8 +193,8 @@ void TrayWindow::showConnectionWindow(const QString& error)
         setTrayAnimated(true);
     if (!error.isEmpty())
         m_connection->showError(error);
-    m_connection->show();
-    m_connection->raise();
+    // It opens by itself: the cashier scanning meanwhile keeps the barcode box.
+    showWithoutTakingKeys(m_connection, m_sales);
 }
 
 void TrayWindow::openSettingsLogin()

@@ -35,6 +35,8 @@ public:
     void close();
 
     bool isWaitingForReply() const;
+    // After replyTimedOut: the service refused the entry, rather than not answering.
+    bool refused() const { return m_reply.refused(); }
 
 signals:
     void connectionChecked(bool connected);

@@ -10,6 +10,8 @@ public:
     void clear() { m_received.clear(); }
     void add(const QByteArray& piece) { m_received += piece; }
     bool confirmed() const;
+    // The service said in so many words that it did not store the entry.
+    bool refused() const { return m_received == "kayityapilmadi"; }
 
 private:
     QByteArray m_received;

@@ -165,6 +165,17 @@ void CashBookWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void CashBookWindow::reject()
+{
+    // Closing now would leave the cashier not knowing whether the entry was
+    // booked, and a second entry of the same money would follow.
+    if (m_client->isWaitingForReply()) {
+        m_status->setText(QStringLiteral("Kayıt gönderildi, yanıt bekleniyor. Pencere yanıt gelince kapanır..."));
+        return;
+    }
+    QDialog::reject();
+}
+
 void CashBookWindow::done(int result)
 {
     m_client->close();
@@ -221,7 +232,14 @@ void CashBookWindow::failSave()
 void CashBookWindow::replyTimedOut()
 {
     // A reply that comes while the message is up no longer counts.
+    const bool refused = m_client->refused();
     m_client->close();
-    warn(QStringLiteral("Kayıt Yapılamadı.internet Bağlantısında Sorun Olabilir..."));
+    if (refused) {
+        warn(QStringLiteral("Kayıt Yapılamadı.internet Bağlantısında Sorun Olabilir..."));
+    } else {
+        // Silence is no proof: the service may have stored it and its answer got lost.
+        warn(QStringLiteral("Kasa defterinden yanıt gelmedi. Kayıt kasa defterine ulaşmış olabilir: "
+                            "yeniden girmeden önce kasa defterinden kontrol ediniz."));
+    }
     reject();
 }

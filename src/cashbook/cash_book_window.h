@@ -13,7 +13,8 @@ class QPushButton;
 // payments, cash refunds, other payments, a note) sent to the accounting
 // side's cash book service. The window closes when the service confirms,
 // when no connection is up at the connection check, or when the reply wait
-// runs out; Esc closes it at any time and drops the connection.
+// runs out; Esc closes it and drops the connection, except while an entry
+// waits for its reply: the window then stays until the reply or the wait's end.
 class CashBookWindow : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
     static void run(const ProgramFolder& folder, const QString& address, QWidget* parent);
 
     void done(int result) override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -9,15 +9,75 @@
 
 namespace {
 
+// Upper-cases UTF-8 text by Turkish rules straight into the result buffer:
+// ASCII and the Latin-1 and Turkish letters of product names need no
+// conversion to QString (a search before the index is built runs this on
+// every row). False for any other character: the caller then takes the
+// general road, which gives the same bytes for these letters.
+bool upperTurkishFast(const unsigned char* in, int len, unsigned char* out, int* outLen)
+{
+    int o = 0;
+    for (int i = 0; i < len; ++i) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            if (c == 'i') { // i -> İ (U+0130)
+                out[o++] = 0xC4;
+                out[o++] = 0xB0;
+            } else {
+                out[o++] = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c;
+            }
+            continue;
+        }
+        if (i + 1 >= len)
+            return false;
+        const unsigned char d = in[i + 1];
+        if (c == 0xC3 && d >= 0x80 && d <= 0xBE) {
+            // U+00C0..U+00FE: the small letters are their capitals + 0x20, but for ÷ (U+00F7).
+            out[o++] = c;
+            out[o++] = (d >= 0xA0 && d != 0xB7) ? static_cast<unsigned char>(d - 0x20) : d;
+        } else if (c == 0xC2 && d >= 0x80 && d <= 0xBF && d != 0xB5) {
+            // U+0080..U+00BF: signs without case (µ has a Greek capital: general road).
+            out[o++] = c;
+            out[o++] = d;
+        } else if ((c == 0xC4 || c == 0xC5) && (d == 0x9E || d == 0x9F)) {
+            out[o++] = c; // ğ -> Ğ, ş -> Ş
+            out[o++] = 0x9E;
+        } else if (c == 0xC4 && d == 0xB0) {
+            out[o++] = c; // İ stays
+            out[o++] = d;
+        } else if (c == 0xC4 && d == 0xB1) {
+            out[o++] = 'I'; // ı -> I
+        } else {
+            return false;
+        }
+        ++i;
+    }
+    *outLen = o;
+    return true;
+}
+
 void turkishUpper(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto* raw = sqlite3_value_text(argv[0]);
     const int len = sqlite3_value_bytes(argv[0]);
-    const QByteArray upper = TextCodec::trUpper(QString::fromUtf8(raw, len)).toUtf8();
+    // One allocation, handed to SQLite: no letter grows by more than one byte.
+    auto* out = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(len) * 2 + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    int outLen = 0;
+    if (upperTurkishFast(raw, len, out, &outLen)) {
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(out), outLen, sqlite3_free);
+        return;
+    }
+    sqlite3_free(out);
+    const QByteArray upper =
+        TextCodec::trUpper(QString::fromUtf8(reinterpret_cast<const char*>(raw), len)).toUtf8();
     sqlite3_result_text(ctx, upper.constData(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
 }
 

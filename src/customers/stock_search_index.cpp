@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -22,6 +25,45 @@ Stamp stampOf(const QString& path)
     if (!info.isFile())
         return {};
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+// The build under way, for the stock window on the other thread.
+QMutex progressLock;
+QString progressStore;
+int progressPercent = 0;
+
+void setProgress(const QString& urunDbs, int percent)
+{
+    const QMutexLocker lock(&progressLock);
+    progressStore = urunDbs;
+    progressPercent = percent;
+}
+
+// Ends the progress however the build ends.
+struct ProgressScope {
+    explicit ProgressScope(const QString& urunDbs) { setProgress(urunDbs, 0); }
+    ~ProgressScope() { setProgress(QString(), 0); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+};
+
+// The row numbers of the store cut into pieces, so that the build can say
+// how far it has come between two statements.
+bool rowRanges(LocalDb& db, int pieces, QList<std::pair<qint64, qint64>>* ranges, QString* error)
+{
+    const DbRows span = db.run(QStringLiteral("select min(rowid) as ilk, max(rowid) as son from u.kasa"));
+    if (span.failed()) {
+        *error = span.failure().message;
+        return false;
+    }
+    if (span.eof() || span.field(QStringLiteral("ilk")).isNull())
+        return true;
+    const qint64 first = span.field(QStringLiteral("ilk")).toLongLong();
+    const qint64 last = span.field(QStringLiteral("son")).toLongLong();
+    const qint64 step = std::max<qint64>(1, (last - first) / pieces + 1);
+    for (qint64 from = first; from <= last; from += step)
+        ranges->append({from, std::min(last, from + step - 1)});
+    return true;
 }
 
 bool fail(QString* error, const QString& text)
@@ -70,19 +112,30 @@ bool build(const QString& urunDbs, QString* error)
         if (!empty.open(QIODevice::WriteOnly))
             return fail(error, QStringLiteral("Arama dizini yazılamadı: ") + fresh);
     }
-    const QList<std::pair<QString, QVariantList>> steps = {
+    const ProgressScope progress(urunDbs);
+    using Step = std::pair<QString, QVariantList>;
+    const QList<Step> opening = {
         {QStringLiteral("PRAGMA journal_mode=OFF"), {}},
         {QStringLiteral("ATTACH DATABASE ? AS u"), {urunDbs}},
         {QStringLiteral("BEGIN"), {}},
         {QStringLiteral("CREATE TABLE urun (rid INTEGER PRIMARY KEY, cinsi, ucinsi, ustkod, stkod)"), {}},
-        {QStringLiteral("INSERT INTO urun SELECT rowid, cinsi, UPPER(cinsi), UPPER(stkod), stkod FROM u.kasa"), {}},
+    };
+    const QString copyRows = QStringLiteral(
+        "INSERT INTO urun SELECT rowid, cinsi, UPPER(cinsi), UPPER(stkod), stkod FROM u.kasa"
+        " WHERE rowid BETWEEN ? AND ?");
+    const QList<Step> ordering = {
         // Name order with the upper-cased texts beside it: a walk in list
         // order filters without reading the products themselves.
         {QStringLiteral("CREATE INDEX urun_sira ON urun (cinsi, ucinsi, ustkod)"), {}},
         {QStringLiteral("CREATE INDEX urun_kod ON urun (stkod)"), {}},
         {QStringLiteral("CREATE VIRTUAL TABLE ara USING fts5(ucinsi, ustkod, content='urun', content_rowid='rid',"
                         " tokenize='trigram case_sensitive 1')"), {}},
-        {QStringLiteral("INSERT INTO ara(ara) VALUES ('rebuild')"), {}},
+    };
+    // Filling the trigram table row range by row range gives the same
+    // table as a rebuild, with a progress between the pieces.
+    const QString fillTrigrams = QStringLiteral(
+        "INSERT INTO ara(rowid, ucinsi, ustkod) SELECT rid, ucinsi, ustkod FROM urun WHERE rid BETWEEN ? AND ?");
+    const QList<Step> closing = {
         {QStringLiteral("CREATE TABLE bilgi (boyut INTEGER, zaman INTEGER)"), {}},
         {QStringLiteral("INSERT INTO bilgi VALUES (?, ?)"), {stamp.size, stamp.time}},
         {QStringLiteral("COMMIT"), {}},
@@ -90,14 +143,35 @@ bool build(const QString& urunDbs, QString* error)
     };
     {
         LocalDb db(fresh);
-        for (const auto& [sql, params] : steps) {
-            const DbRows done = db.run(sql, params);
-            if (done.failed()) {
-                // The half-built index is let go before its file is removed.
-                db.close();
-                QFile::remove(fresh);
-                return fail(error, done.failure().message);
-            }
+        QString failure;
+        auto run = [&db, &failure](const Step& step) {
+            const DbRows done = db.run(step.first, step.second);
+            if (done.failed())
+                failure = done.failure().message;
+            return !done.failed();
+        };
+        // Shares of the whole time, measured on a large store: copying with
+        // the upper-cased texts, the two orders, the trigram table.
+        constexpr int kPieces = 20, kCopied = 30, kOrdered = 45;
+        bool ok = std::all_of(opening.begin(), opening.end(), run);
+        QList<std::pair<qint64, qint64>> ranges;
+        ok = ok && rowRanges(db, kPieces, &ranges, &failure);
+        for (qsizetype i = 0; ok && i < ranges.size(); ++i) {
+            ok = run({copyRows, {ranges[i].first, ranges[i].second}});
+            setProgress(urunDbs, int(kCopied * (i + 1) / ranges.size()));
+        }
+        ok = ok && std::all_of(ordering.begin(), ordering.end(), run);
+        setProgress(urunDbs, kOrdered);
+        for (qsizetype i = 0; ok && i < ranges.size(); ++i) {
+            ok = run({fillTrigrams, {ranges[i].first, ranges[i].second}});
+            setProgress(urunDbs, int(kOrdered + (99 - kOrdered) * (i + 1) / ranges.size()));
+        }
+        ok = ok && std::all_of(closing.begin(), closing.end(), run);
+        if (!ok) {
+            // The half-built index is let go before its file is removed.
+            db.close();
+            QFile::remove(fresh);
+            return fail(error, failure);
         }
     }
     // rename() replaces the old index in one step; a search that has it
@@ -107,6 +181,14 @@ bool build(const QString& urunDbs, QString* error)
         return fail(error, QStringLiteral("Arama dizini yazılamadı: ") + target);
     }
     return true;
+}
+
+std::optional<int> buildProgress(const QString& urunDbs)
+{
+    const QMutexLocker lock(&progressLock);
+    if (progressStore.isEmpty() || progressStore != urunDbs)
+        return std::nullopt;
+    return progressPercent;
 }
 
 bool refresh(const QString& urunDbs, QString* error)

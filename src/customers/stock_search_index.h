@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // A search index beside the product store (URUN.idx): every product's name
 // and stock code upper-cased by Turkish rules, in name order, and a trigram
 // full-text table over them. It is built from URUN.dbs, which stays as the
@@ -18,5 +20,10 @@ bool isCurrent(const QString& urunDbs);
 bool build(const QString& urunDbs, QString* error);
 // Builds only when the index is missing or stale; true when it is current.
 bool refresh(const QString& urunDbs, QString* error);
+
+// How far the build of the store's index has come, 0 to 100, while one runs
+// in this process; nullopt when none runs for it (the window then says the
+// index is being prepared only while that is true).
+std::optional<int> buildProgress(const QString& urunDbs);
 
 } // namespace StockSearchIndex

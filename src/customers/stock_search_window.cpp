@@ -2,17 +2,32 @@
 
 #include "customers/search_list_look.h"
 #include "customers/stock_list_model.h"
+#include "customers/stock_search_index.h"
 #include "ui_stock_search_window.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
 
 StockSearchWindow::StockSearchWindow(const ProgramFolder& folder, QString fytno, const QColor& selection,
                                      std::function<void(const QString&)> enterStockCode, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::StockSearchWindow>()), m_fytno(std::move(fytno)),
-      m_enterStockCode(std::move(enterStockCode)), m_model(new StockListModel(folder.urunDbs(), this))
+      m_enterStockCode(std::move(enterStockCode)), m_model(new StockListModel(folder.urunDbs(), this)),
+      m_urunDbs(folder.urunDbs())
 {
     m_ui->setupUi(this);
+    // While the search index is built the searches read the whole store:
+    // the cashier sees why a search takes a moment and how far the index is.
+    m_indexState = new QLabel(this);
+    m_indexState->setObjectName(QStringLiteral("dizinDurumu"));
+    m_indexState->setStyleSheet(QStringLiteral("color: #8a5a00; font-weight: bold;"));
+    m_ui->govde->insertWidget(1, m_indexState);
+    auto* indexTimer = new QTimer(this);
+    connect(indexTimer, &QTimer::timeout, this, &StockSearchWindow::showIndexState);
+    indexTimer->start(300);
+    showIndexState();
     m_ui->l1->setModel(m_model);
     const int widths[] = {150, 130, 420, 110, 50};
     for (int c = 0; c < 5; ++c)
@@ -132,6 +147,15 @@ void StockSearchWindow::searchFinished(bool ok)
     if (ok && m_searchBox)
         m_searchBox->clear();
     m_searchBox = nullptr;
+}
+
+void StockSearchWindow::showIndexState()
+{
+    const std::optional<int> percent = StockSearchIndex::buildProgress(m_urunDbs);
+    m_indexState->setVisible(percent.has_value());
+    if (percent)
+        m_indexState->setText(QStringLiteral("Arama dizini hazırlanıyor: %%1. Bu arada aramalar tüm ürünleri okur, "
+                                             "biraz sürebilir.").arg(*percent));
 }
 
 bool StockSearchWindow::handOver()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class StockListModel;
 
@@ -37,10 +38,14 @@ private:
     void focusList();
     bool boxKey(QLineEdit* box, int key);
     bool listKey(int key);
+    // "Arama dizini hazırlanıyor" with the build's progress, while it runs.
+    void showIndexState();
 
     std::unique_ptr<Ui::StockSearchWindow> m_ui;
     QString m_fytno;
     std::function<void(const QString&)> m_enterStockCode;
     StockListModel* m_model;
     QLineEdit* m_searchBox = nullptr; // the box of the search under way
+    QString m_urunDbs;
+    QLabel* m_indexState = nullptr;
 };

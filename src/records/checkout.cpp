@@ -35,7 +35,7 @@ struct SaveNote {
     QString oldTotal, newTotal;
 };
 
-bool writeNote(const QString& path, const SaveNote& note, QString* error)
+bool writeNote(const QString& path, const SaveNote& note, QString* error, DurableFile::FolderSync folderSync)
 {
     const QString text = u'[' + kNoteSection + QStringLiteral("]\r\n")
         + QStringLiteral("hareket=") + note.movementFile + QStringLiteral("\r\n")
@@ -46,14 +46,15 @@ bool writeNote(const QString& path, const SaveNote& note, QString* error)
         + QStringLiteral("vardi=") + (note.totalsExisted ? u'1' : u'0') + QStringLiteral("\r\n")
         + QStringLiteral("eski=") + note.oldTotal + QStringLiteral("\r\n")
         + QStringLiteral("yeni=") + note.newTotal + QStringLiteral("\r\n");
-    return DurableFile::replace(path, TextCodec::toCp1254(text), error);
+    return DurableFile::replace(path, TextCodec::toCp1254(text), error, folderSync);
 }
 
 std::optional<SaveNote> readNote(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    auto key = [&path](const char* name) { return Ini::readKey(kNoteSection, QString::fromLatin1(name), path); };
+    const QHash<QString, QString> keys = Ini::readSection(kNoteSection, path);
+    auto key = [&keys](const char* name) { return keys.value(QString::fromLatin1(name)); };
     SaveNote note;
     note.movementFile = key("hareket");
     note.sizeBefore = key("boy").toLongLong();
@@ -84,6 +85,44 @@ bool cutBack(const QString& path, qint64 size)
     return file.resize(size);
 }
 
+// Keeps the noted total (the block stands) or puts the old one back and
+// cuts off any part of the block, then removes the note.
+bool settleSaveNote(const SaveNote& note, const QString& haraket, const QString& notePath, bool blockStands,
+                    QString* error)
+{
+    const QString movement = haraket + u'/' + note.movementFile;
+    const qint64 size = QFileInfo(movement).size();
+    if (!blockStands && size > note.sizeBefore && !cutBack(movement, note.sizeBefore)) {
+        if (error)
+            *error = QStringLiteral("Yarım kalan satış kaydı temizlenemedi: ") + movement;
+        return false;
+    }
+    const QString totals = haraket + u'/' + note.totalsFile;
+    const std::optional<DailyTotals::Kind> kind = kindOfKey(note.totalKey);
+    if (kind && !note.totalsFile.isEmpty()) {
+        bool ok = true;
+        // A total that already holds the noted value (the save wrote it just
+        // now) is not written a second time.
+        if (blockStands && DailyTotals::readText(totals, *kind) != note.newTotal)
+            ok = DailyTotals::writeText(totals, *kind, note.newTotal);
+        else if (!blockStands && (!note.totalsExisted || DailyTotals::readText(totals, *kind) != note.oldTotal))
+            ok = DailyTotals::restore(totals, *kind, {note.totalsExisted, note.oldTotal});
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket;
+            return false;
+        }
+    }
+    // The note goes without a sync of its own: a note that comes back after
+    // a power cut is settled again the same way.
+    if (!QFile::remove(notePath) && QFileInfo::exists(notePath)) {
+        if (error)
+            *error = QStringLiteral("Kayıt notu silinemedi: ") + notePath;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Checkout::Checkout(ProgramFolder folder, QString registerName)
@@ -99,36 +138,7 @@ QString Checkout::notePath() const
 bool Checkout::settleNote(bool blockStands, QString* error) const
 {
     const std::optional<SaveNote> note = readNote(notePath());
-    if (!note)
-        return true;
-    const QString haraket = m_folder.haraketDir();
-    const QString movement = haraket + u'/' + note->movementFile;
-    const qint64 size = QFileInfo(movement).size();
-    if (!blockStands && size > note->sizeBefore && !cutBack(movement, note->sizeBefore)) {
-        if (error)
-            *error = QStringLiteral("Yarım kalan satış kaydı temizlenemedi: ") + movement;
-        return false;
-    }
-    const QString totals = haraket + u'/' + note->totalsFile;
-    const std::optional<DailyTotals::Kind> kind = kindOfKey(note->totalKey);
-    if (kind && !note->totalsFile.isEmpty()) {
-        bool ok = true;
-        if (blockStands)
-            ok = DailyTotals::writeText(totals, *kind, note->newTotal);
-        else if (!note->totalsExisted || DailyTotals::readText(totals, *kind) != note->oldTotal)
-            ok = DailyTotals::restore(totals, *kind, {note->totalsExisted, note->oldTotal});
-        if (!ok) {
-            if (error)
-                *error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket;
-            return false;
-        }
-    }
-    if (!QFile::remove(notePath()) && QFileInfo::exists(notePath())) {
-        if (error)
-            *error = QStringLiteral("Kayıt notu silinemedi: ") + notePath();
-        return false;
-    }
-    return true;
+    return !note || settleSaveNote(*note, m_folder.haraketDir(), notePath(), blockStands, error);
 }
 
 bool Checkout::repairInterruptedSave(QString* error) const
@@ -146,12 +156,15 @@ bool Checkout::repairInterruptedSave(QString* error) const
 bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QString* error) const
 {
     // Stored before the block: a crash afterwards leaves a gap in the
-    // numbers, never a number used twice.
-    if (!Numbering::advanceReceipt(m_store, request.sale.fisno, Clock::today(), nextReceipt, error))
-        return false;
-    if (request.invoice && !request.invoice->store(m_store, request.sale.customer.tag)) {
+    // numbers, never a number used twice. Both numbers go in one write; the
+    // folder is synced by the caller together with the note beside it.
+    QList<Ini::KeyValue> numbers = Numbering::receiptKeys(request.sale.fisno, Clock::today(), nextReceipt);
+    if (request.invoice)
+        numbers.append(request.invoice->counterEntry(request.sale.customer.tag));
+    if (!Ini::writeKeys(numbers, m_folder.paramTkm(), nullptr, DurableFile::FolderSync::ByCaller)) {
         if (error)
-            *error = QStringLiteral("Fatura numarası kaydedilemedi (param.tkm yazılamıyor)");
+            *error = request.invoice ? QStringLiteral("Fiş ve fatura numarası kaydedilemedi (param.tkm yazılamıyor)")
+                                     : QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
         return false;
     }
     return true;
@@ -164,17 +177,19 @@ Checkout::Result Checkout::record(const Request& request) const
         return result;
 
     StoredNumbers before;
-    before.receipt = m_store.param(QStringLiteral("fisnolari"));
-    before.receiptDate = m_store.param(QStringLiteral("fisnolaritarih"));
+    const QHash<QString, QString> params = Ini::readSection(QStringLiteral("param"), m_folder.paramTkm());
+    before.receipt = params.value(QStringLiteral("fisnolari"));
+    before.receiptDate = params.value(QStringLiteral("fisnolaritarih"));
     if (request.invoice) {
         before.counterKey = Numbering::counterKey(request.sale.customer.tag);
         before.counter = Ini::readKey(QStringLiteral("sablon"), before.counterKey, m_folder.paramTkm());
     }
     auto putNumbersBack = [this, &before, &request] {
-        m_store.setParam(QStringLiteral("fisnolaritarih"), before.receiptDate);
-        m_store.setParam(QStringLiteral("fisnolari"), before.receipt);
+        QList<Ini::KeyValue> numbers = {{QStringLiteral("param"), QStringLiteral("fisnolaritarih"), before.receiptDate},
+                                        {QStringLiteral("param"), QStringLiteral("fisnolari"), before.receipt}};
         if (request.invoice)
-            Ini::writeKey(QStringLiteral("sablon"), before.counterKey, before.counter, m_folder.paramTkm());
+            numbers.append({QStringLiteral("sablon"), before.counterKey, before.counter});
+        Ini::writeKeys(numbers, m_folder.paramTkm());
     };
 
     if (!storeNumbers(request, &result.nextReceiptNumber, &result.error)) {
@@ -188,11 +203,18 @@ Checkout::Result Checkout::record(const Request& request) const
     const QByteArray block = request.asReturn ? MovementFile::returnBlock(request.sale)
                                               : MovementFile::saleBlock(request.sale);
 
+    // Settles the note of this save from memory (the one on the disk is
+    // only for a save that a crash interrupts).
+    std::optional<SaveNote> saveNote;
+    auto settle = [&](bool blockStands) {
+        if (saveNote)
+            settleSaveNote(*saveNote, haraket, notePath(), blockStands, nullptr);
+    };
     if (request.dailyTotal) {
         // The note first, then the total, then the block: whatever stops the
         // save, the note tells which of them to keep.
         const QString totalsPath = DailyTotals::path(haraket, Clock::today());
-        SaveNote note;
+        SaveNote& note = saveNote.emplace();
         note.movementFile = movementName;
         note.sizeBefore = QFileInfo(movementPath).size();
         note.blockSize = block.size();
@@ -202,13 +224,21 @@ Checkout::Result Checkout::record(const Request& request) const
         note.oldTotal = DailyTotals::readText(totalsPath, *request.dailyTotal);
         note.newTotal = Num::plain(Num::parseOr(note.oldTotal, 0) + request.amount);
         QString noteError;
-        if (!writeNote(notePath(), note, &noteError)) {
+        // The numbers and the note must stand before the total and the
+        // block change: one sync of the program folder puts both names down.
+        if (!writeNote(notePath(), note, &noteError, DurableFile::FolderSync::ByCaller)
+            || !DurableFile::syncFolder(m_folder.dir(), &noteError)) {
+            saveNote.reset();
+            QFile::remove(notePath());
             putNumbersBack();
             result.error = QStringLiteral("Kayıt başlatılamadı: ") + noteError;
             return result;
         }
-        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal)) {
-            settleNote(false, nullptr);
+        // The total's new name is put down with the block's folder below;
+        // until then the note answers for it.
+        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal, nullptr,
+                                    DurableFile::FolderSync::ByCaller)) {
+            settle(false);
             putNumbersBack();
             result.error = QStringLiteral("Günlük toplam kaydedilemedi...\nKlasör bulunamadı veya yazılamıyor: ") + haraket
                 + QStringLiteral("\nSatış ekranda duruyor, tekrar kaydedebilirsiniz...");
@@ -217,9 +247,23 @@ Checkout::Result Checkout::record(const Request& request) const
     }
 
     QString blockError;
-    if (!DurableFile::append(movementPath, block, &blockError)) {
+    if (!request.dailyTotal && !DurableFile::syncFolder(m_folder.dir(), &blockError)) {
+        putNumbersBack();
+        result.error = QStringLiteral("Kayıt başlatılamadı: ") + blockError;
+        return result;
+    }
+    // One sync of the movement folder puts down the block's file (when it is
+    // new) and the day's total together, before the note goes.
+    const qint64 sizeBefore = QFileInfo(movementPath).size();
+    bool blockStands = DurableFile::append(movementPath, block, &blockError, DurableFile::FolderSync::ByCaller);
+    if (blockStands && !DurableFile::syncFolder(haraket, &blockError)) {
+        blockStands = false;
+        if (!request.dailyTotal) // with a note, settling it cuts the block off
+            cutBack(movementPath, sizeBefore);
+    }
+    if (!blockStands) {
         // Nothing was written; the sale stays on the screen to be saved again.
-        settleNote(false, nullptr);
+        settle(false);
         putNumbersBack();
         result.error = (request.asReturn ? QStringLiteral("İade kaydedilemedi: ") : QStringLiteral("Satış kaydedilemedi: "))
             + blockError + QStringLiteral("\nSatış ekranda duruyor, tekrar kaydedebilirsiniz...");
@@ -227,7 +271,7 @@ Checkout::Result Checkout::record(const Request& request) const
     }
     result.recorded = true;
     // The block and its total stand; a note left behind is settled the same way at the next start.
-    settleNote(true, nullptr);
+    settle(true);
 
     if (request.receipt) {
         const QString warning = printReceipt(*request.receipt);

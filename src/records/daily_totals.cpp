@@ -51,9 +51,9 @@ double read(const QString& path, Kind kind)
     return Num::parseOr(readText(path, kind), 0);
 }
 
-bool writeText(const QString& path, Kind kind, const QString& text, QString* error)
+bool writeText(const QString& path, Kind kind, const QString& text, QString* error, DurableFile::FolderSync folderSync)
 {
-    return Ini::writeKey(kSection, key(kind), text, path, error);
+    return Ini::writeKeys({{kSection, key(kind), text}}, path, error, folderSync);
 }
 
 std::optional<Previous> write(const QString& path, Kind kind, double total, QString* error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/durable_file.h"
+
 #include <QDate>
 #include <QString>
 
@@ -22,7 +24,8 @@ double read(const QString& path, Kind kind);
 // The key's text as stored (empty when missing).
 QString readText(const QString& path, Kind kind);
 // Stores the key's text as it is; false, with the reason in `error`, when the file could not be written.
-bool writeText(const QString& path, Kind kind, const QString& text, QString* error = nullptr);
+bool writeText(const QString& path, Kind kind, const QString& text, QString* error = nullptr,
+               DurableFile::FolderSync folderSync = DurableFile::FolderSync::Now);
 
 // Stores `total` for the kind; what stood there before comes back so that
 // the caller can put it back when the sale could not be recorded after all.

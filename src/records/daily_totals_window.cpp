@@ -9,6 +9,9 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +45,7 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
         m_fields[i]->setReadOnly(true);
         m_fields[i]->setAlignment(Qt::AlignRight);
         m_fields[i]->setFont(big);
-        m_fields[i]->setMinimumWidth(200);
+        m_fields[i]->setMinimumWidth(260);
         form->addRow(QString::fromUtf8(labels[i]), m_fields[i]);
     }
     m_password = new QLineEdit(this);
@@ -63,15 +66,20 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     auto* totalsPage = new QWidget(this);
     auto* totalsLayout = new QVBoxLayout(totalsPage);
     totalsLayout->setContentsMargins(20, 20, 20, 20);
-    totalsLayout->addLayout(form);
+    // The figures keep their own width on a wide window.
+    auto* formRow = new QHBoxLayout;
+    formRow->addLayout(form, 0);
+    formRow->addStretch(1);
+    totalsLayout->addLayout(formRow);
     totalsLayout->addStretch();
     m_summary = new DaySummaryPage(m_folder, this);
-    auto* pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("sayfalar"));
-    pages->addTab(totalsPage, QStringLiteral("Günlük Tutar"));
-    pages->addTab(m_summary, QStringLiteral("Gün Özeti"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("sayfalar"));
+    m_pages->addTab(totalsPage, QStringLiteral("Günlük Tutar"));
+    m_pages->addTab(m_summary, QStringLiteral("Gün Özeti"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
+    layout->addWidget(m_pages);
+    setSizeGripEnabled(true);
 
     m_date->setDate(Clock::today());
     connect(m_date, &QDateEdit::dateChanged, this, &DailyTotalsWindow::showTotals);
@@ -79,6 +87,43 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     connect(m_date, &QDateEdit::dateChanged, m_summary->datePicker(), &QDateEdit::setDate);
     connect(m_summary->datePicker(), &QDateEdit::dateChanged, m_date, &QDateEdit::setDate);
     showTotals();
+    // A spin box takes Ctrl+PgDown as ten steps of its own: the page keys are caught first.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
+    }
+    fitToScreen();
+}
+
+void DailyTotalsWindow::fitToScreen()
+{
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // The frame the window manager adds is not known before showing; leave room for it.
+    const QSize room = available.size() - QSize(16, 48);
+    const QSize wanted = sizeHint().expandedTo(QSize(room.width() * 3 / 4, room.height() * 9 / 10));
+    resize(wanted.boundedTo(room));
+    move(available.center() - rect().center());
+}
+
+bool DailyTotalsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrlOnly = (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
+            == Qt::ControlModifier;
+        if (ctrlOnly && (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp)) {
+            if (event->type() == QEvent::KeyPress) {
+                const int step = key->key() == Qt::Key_PageDown ? 1 : -1;
+                m_pages->setCurrentIndex((m_pages->currentIndex() + step + m_pages->count()) % m_pages->count());
+                // Each page's date picker: the keys go on working from there.
+                (m_pages->currentIndex() == 0 ? m_date : m_summary->datePicker())->setFocus();
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DailyTotalsWindow::showTotals()

@@ -7,6 +7,7 @@
 class DaySummaryPage;
 class QDateEdit;
 class QLineEdit;
+class QTabWidget;
 
 // "Günlük Tutar": the cash, card and return totals of a picked day, and
 // the place where the administrator password is changed; a second page
@@ -18,15 +19,23 @@ public:
 
     QDateEdit* datePicker() const { return m_date; }
     DaySummaryPage* summaryPage() const { return m_summary; }
+    QTabWidget* pages() const { return m_pages; }
+
+protected:
+    // Ctrl+PgDown / Ctrl+PgUp turn the page from any field, the date pickers included.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The picked day's totals from its .ttr file; an unreadable amount shows all as 0.
     void showTotals();
     void savePassword();
+    // Large enough for the summary's figures and ten products, more on a larger screen.
+    void fitToScreen();
 
     ProgramFolder m_folder;
     QDateEdit* m_date;
     QLineEdit* m_fields[3];
     QLineEdit* m_password;
     DaySummaryPage* m_summary;
+    QTabWidget* m_pages;
 };

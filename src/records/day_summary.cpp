@@ -2,6 +2,7 @@
 
 #include "records/daily_totals.h"
 #include "records/movement_file.h"
+#include "records/register_takings.h"
 #include "shell/numbers.h"
 #include "shell/textcodec.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -136,11 +138,28 @@ FileRead readFile(const QString& path)
     return out;
 }
 
+// The files of a day named `prefix` + a register name; a name with a dot
+// in it is a copy someone made ("HR121226.001.yedek"), not a register's file.
+QStringList namedDayFiles(const QString& haraketDir, const QString& prefix)
+{
+    QStringList out;
+    const QStringList found = QDir(haraketDir).entryList(QStringList{prefix + u'*'}, QDir::Files, QDir::Name);
+    for (const QString& name : found) {
+        const QString registerName = name.mid(prefix.size());
+        if (name.startsWith(prefix) && !registerName.isEmpty() && !registerName.contains(u'.'))
+            out.append(name);
+    }
+    return out;
+}
+
 QStringList dayFiles(const QString& haraketDir, const QDate& date)
 {
-    const QString prefix = MovementFile::fileName(date, QString());
-    QDir dir(haraketDir);
-    return dir.entryList(QStringList{prefix + u'*'}, QDir::Files, QDir::Name);
+    return namedDayFiles(haraketDir, MovementFile::fileName(date, QString()));
+}
+
+qint64 kurus(double value)
+{
+    return std::llround(value * 100);
 }
 
 } // namespace
@@ -202,6 +221,15 @@ DaySummary DaySummary::read(const QString& haraketDir, const QDate& date)
                      [](const ProductSales& a, const ProductSales& b) { return a.amount > b.amount; });
     s.topProducts = products.mid(0, 10);
 
+    const QString takingsPrefix = RegisterTakings::fileName(date, QString());
+    for (const QString& name : namedDayFiles(haraketDir, takingsPrefix)) {
+        for (const RegisterTakings::Receipt& r : RegisterTakings::read(QDir(haraketDir).filePath(name))) {
+            ++s.registerReceipts;
+            s.fromRegisters.cash += static_cast<double>(r.cash) / 100;
+            s.fromRegisters.card += static_cast<double>(r.card()) / 100;
+        }
+    }
+
     const QString totalsPath = DailyTotals::path(haraketDir, date);
     if (QFile::exists(totalsPath)) {
         s.fromTotalsFile = Totals{DailyTotals::read(totalsPath, DailyTotals::Kind::Nakit),
@@ -209,4 +237,45 @@ DaySummary DaySummary::read(const QString& haraketDir, const QDate& date)
                                   DailyTotals::read(totalsPath, DailyTotals::Kind::Iade)};
     }
     return s;
+}
+
+QList<DaySummary::PaymentRow> DaySummary::paymentRows() const
+{
+    const Totals none;
+    const Totals& file = fromTotalsFile ? *fromTotalsFile : none;
+    struct Source {
+        const char* name;
+        double blocks, registers, file;
+        bool telling;
+    };
+    const Source sources[] = {
+        {"Nakit", fromBlocks.cash, fromRegisters.cash, file.cash, false},
+        {"Kredi Kartı", fromBlocks.card, fromRegisters.card, file.card, false},
+        {"Satış Toplamı", fromBlocks.cash + fromBlocks.card, fromRegisters.cash + fromRegisters.card,
+         file.cash + file.card, true},
+        {"İade", fromBlocks.returns, 0, file.returns, true},
+    };
+    QList<PaymentRow> rows;
+    for (const Source& source : sources) {
+        PaymentRow row;
+        row.name = QString::fromUtf8(source.name);
+        row.blocks = source.blocks;
+        row.registers = source.registers;
+        row.telling = source.telling;
+        if (fromTotalsFile) {
+            row.file = source.file;
+            row.difference = kurus(source.blocks) - kurus(source.registers) - kurus(source.file);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString DaySummary::paymentNote()
+{
+    return QStringLiteral("Fark = Hareket − Yazarkasa − Günlük tutar. Yazarkasadan ödenen satışlar günlük tutar "
+                          "dosyasına girmez; yazarkasanın kendi kaydından (OKC dosyası) sayılır. Nakit ve kart "
+                          "satırlarındaki fark hata sayılmaz: F3 ile kartla kaydedilip kart payı F9 ile girilmeyen "
+                          "satışın bloğunda kart 0,00 yazar (05-KRD-0,00), ayrımı dosyalar söyleyemez. Kırmızı fark "
+                          "yalnız satış toplamında ve iadede gösterilir.");
 }

@@ -1,11 +1,22 @@
 #include "records/day_summary_page.h"
 
+#include "config/settings_store.h"
 #include "records/day_summary.h"
+#include "records/day_summary_output.h"
+#include "printing/printer_service.h"
+#include "shell/durable_file.h"
+#include "shell/message.h"
 #include "shell/clock.h"
 #include "shell/numbers.h"
 #include "ui_day_summary_page.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -16,17 +27,43 @@ QTableWidgetItem* cell(const QString& text, bool number)
     return item;
 }
 
-// Every column shares the width, or only `wide` when one is given.
+// Every column as wide as its widest text, `wide` (or the last) taking what
+// is left; the table never gets narrower than that, so no amount is cut.
 void fitColumns(QTableWidget* table, int wide = -1)
 {
     QHeaderView* header = table->horizontalHeader();
+    const int stretched = wide < 0 ? table->columnCount() - 1 : wide;
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < table->columnCount(); ++c) {
-        header->setSectionResizeMode(c, wide < 0 || c == wide ? QHeaderView::Stretch
-                                                                : QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(c, c == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        width += qMax(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c), header->sectionSizeHint(c));
     }
+    table->setMinimumWidth(width);
+}
+
+// Tall enough for `rows` rows and the header without scrolling.
+void fitRows(QTableWidget* table, int rows)
+{
+    const int height = 2 * table->frameWidth() + table->horizontalHeader()->sizeHint().height()
+        + rows * table->verticalHeader()->defaultSectionSize();
+    table->setMinimumHeight(height);
+}
+
+DaySummaryPage::ExportPathChooser& exportPathChooser()
+{
+    static DaySummaryPage::ExportPathChooser chooser = [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Gün Özeti CSV"), suggested,
+                                            QStringLiteral("CSV dosyası (*.csv)"));
+    };
+    return chooser;
 }
 
 } // namespace
+
+void DaySummaryPage::setExportPathChooser(ExportPathChooser chooser)
+{
+    exportPathChooser() = std::move(chooser);
+}
 
 DaySummaryPage::DaySummaryPage(ProgramFolder folder, QWidget* parent)
     : QWidget(parent), m_folder(std::move(folder)), m_ui(std::make_unique<Ui::DaySummaryPage>())
@@ -34,10 +71,76 @@ DaySummaryPage::DaySummaryPage(ProgramFolder folder, QWidget* parent)
     m_ui->setupUi(this);
     m_ui->ozetTarih->setDate(Clock::today());
     connect(m_ui->ozetTarih, &QDateEdit::dateChanged, this, &DaySummaryPage::showDay);
+    // The ten best all show; the window sizes itself to what its pages need.
+    fitRows(m_ui->urunTablosu, 10);
+    fitRows(m_ui->odemeTablosu, 4);
+    fitRows(m_ui->kdvTablosu, 4);
+    m_ui->odemeTablosu->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_ui->kdvTablosu->setMaximumHeight(QWIDGETSIZE_MAX);
+    addActions();
     showDay();
 }
 
 DaySummaryPage::~DaySummaryPage() = default;
+
+void DaySummaryPage::addActions()
+{
+    // Under the payment table: how to read its differences.
+    auto* note = new QLabel(DaySummary::paymentNote(), this);
+    note->setObjectName(QStringLiteral("odemeNotu"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color:#455a64;"));
+    m_ui->dikey->insertWidget(1, note);
+
+    auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
+    print->setObjectName(QStringLiteral("ozetYazdir"));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, &DaySummaryPage::printSummary);
+    auto* csv = new QPushButton(QStringLiteral("CSV'ye Aktar"), this);
+    csv->setObjectName(QStringLiteral("ozetCsv"));
+    csv->setAutoDefault(false);
+    connect(csv, &QPushButton::clicked, this, &DaySummaryPage::exportCsv);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(print);
+    row->addWidget(csv);
+    m_ui->dikey->addLayout(row);
+}
+
+void DaySummaryPage::printSummary()
+{
+    WorkstationSettings settings;
+    SettingsStore(m_folder).read(settings, {QStringLiteral("yazici")});
+    const QString device = printerDevice(m_folder.dir(), settings.yazici1);
+    PrinterService* printers = printerService();
+    std::unique_ptr<ReceiptCanvas> canvas;
+    if (!settings.yazici1.isEmpty() && isPrinterAvailable(printers, device))
+        canvas = printers->open(device, QStringLiteral("Gün Özeti"));
+    if (!canvas) {
+        mesajgoster(QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz..."),
+                    MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    printDaySummary(*canvas, DaySummary::read(m_folder.haraketDir(), m_ui->ozetTarih->date()));
+}
+
+void DaySummaryPage::exportCsv()
+{
+    const QDate day = m_ui->ozetTarih->date();
+    const QString suggested = QDir(m_folder.dir()).filePath(QStringLiteral("GunOzeti_")
+                                                           + day.toString(QStringLiteral("ddMMyy"))
+                                                           + QStringLiteral(".csv"));
+    const QString path = exportPathChooser()(this, suggested);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!DurableFile::replace(path, daySummaryCsv(DaySummary::read(m_folder.haraketDir(), day)), &error)) {
+        mesajgoster(QStringLiteral("Gün özeti yazılamadı: ") + path + u'\n' + error, MsgTitle::Dikkat, MsgIcon::Error,
+                    MsgButtons::Ok);
+        return;
+    }
+    mesajgoster(QStringLiteral("Gün özeti yazıldı: ") + path, MsgTitle::Tamam, MsgIcon::Done, MsgButtons::Ok);
+}
 
 QDateEdit* DaySummaryPage::datePicker() const
 {
@@ -87,26 +190,24 @@ void DaySummaryPage::showRates(const DaySummary& s)
 void DaySummaryPage::showPayments(const DaySummary& s)
 {
     QTableWidget* t = m_ui->odemeTablosu;
-    const QString names[] = {QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı"), QStringLiteral("İade")};
-    const double blocks[] = {s.fromBlocks.cash, s.fromBlocks.card, s.fromBlocks.returns};
-    t->setRowCount(3);
-    for (int row = 0; row < 3; ++row) {
-        t->setItem(row, 0, cell(names[row], false));
-        t->setItem(row, 1, cell(Num::money(blocks[row]), true));
-        if (!s.fromTotalsFile) {
-            t->setItem(row, 2, cell(QStringLiteral("dosya yok"), true));
-            t->setItem(row, 3, cell(QString(), true));
+    const QList<DaySummary::PaymentRow> rows = s.paymentRows();
+    t->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const DaySummary::PaymentRow& row = rows.at(r);
+        t->setItem(r, 0, cell(row.name, false));
+        t->setItem(r, 1, cell(Num::money(row.blocks), true));
+        t->setItem(r, 2, cell(Num::money(row.registers), true));
+        if (!row.file) {
+            t->setItem(r, 3, cell(QStringLiteral("dosya yok"), true));
+            t->setItem(r, 4, cell(QString(), true));
             continue;
         }
-        const double file[] = {s.fromTotalsFile->cash, s.fromTotalsFile->card, s.fromTotalsFile->returns};
-        t->setItem(row, 2, cell(Num::money(file[row]), true));
-        // Compared to the kuruş, as both sides are shown.
-        const double difference = blocks[row] - file[row];
-        const bool differs = Num::money(blocks[row]) != Num::money(file[row]);
-        QTableWidgetItem* d = cell(differs ? Num::money(difference) : QStringLiteral("0,00"), true);
-        if (differs)
+        t->setItem(r, 3, cell(Num::money(*row.file), true));
+        QTableWidgetItem* d = cell(Num::money(static_cast<double>(*row.difference) / 100), true);
+        // Red only where the files can tell a difference; the note under the table says why.
+        if (row.differs())
             d->setForeground(Qt::red);
-        t->setItem(row, 3, d);
+        t->setItem(r, 4, d);
     }
     fitColumns(t);
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QDateEdit;
@@ -25,12 +26,25 @@ public:
 
     QDateEdit* datePicker() const;
 
+    // Where "CSV'ye Aktar" writes: the file the user names, empty to give up.
+    // A file dialog by default; tests answer it.
+    using ExportPathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+    static void setExportPathChooser(ExportPathChooser chooser);
+
+public slots:
+    // The summary on the receipt printer of the settings.
+    void printSummary();
+    // The summary as a CSV file.
+    void exportCsv();
+
 private:
     void showDay();
     void showRates(const DaySummary& summary);
     void showPayments(const DaySummary& summary);
     void showProducts(const DaySummary& summary);
     void showChart(const QDate& last);
+
+    void addActions();
 
     ProgramFolder m_folder;
     std::unique_ptr<Ui::DaySummaryPage> m_ui;

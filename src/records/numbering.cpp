@@ -15,21 +15,30 @@ struct SeriesKeys {
 };
 const SeriesKeys kKeys[] = {{"fattur", "fatno"}, {"efattur", "efatno"}, {"eartur", "earno"}};
 const QString kSablon = QStringLiteral("sablon");
+const QString kParam = QStringLiteral("param");
 
 } // namespace
+
+QList<Ini::KeyValue> receiptKeys(const QString& shown, const QDate& today, QString* next)
+{
+    const qint64 number = qint64(Num::parseInt(shown).value_or(0)) + 1;
+    if (next)
+        *next = Num::pad(number, 4);
+    return {{kParam, QStringLiteral("fisnolaritarih"), Clock::shortDate(today)},
+            {kParam, QStringLiteral("fisnolari"), QString::number(number)}};
+}
 
 bool advanceReceipt(const SettingsStore& store, const QString& shown, const QDate& today, QString* next,
                     QString* error)
 {
-    const qint64 number = qint64(Num::parseInt(shown).value_or(0)) + 1;
-    if (!store.setParam(QStringLiteral("fisnolaritarih"), Clock::shortDate(today))
-        || !store.setParam(QStringLiteral("fisnolari"), QString::number(number))) {
+    QString number;
+    if (!Ini::writeKeys(receiptKeys(shown, today, &number), store.folder().paramTkm())) {
         if (error)
             *error = QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
         return false;
     }
     if (next)
-        *next = Num::pad(number, 4);
+        *next = number;
     return true;
 }
 
@@ -64,11 +73,16 @@ InvoiceCounters::Shown InvoiceCounters::show(const SettingsStore& store, const Q
     return {prefix + Num::pad(value + 1, 9), QString()};
 }
 
-bool InvoiceCounters::store(const SettingsStore& store, const QString& kind) const
+Ini::KeyValue InvoiceCounters::counterEntry(const QString& kind) const
 {
     const Series s = seriesOf(kind);
-    return Ini::writeKey(kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number),
-                         QString::number(m_counters[static_cast<size_t>(s)]), store.folder().paramTkm());
+    return {kSablon, QString::fromLatin1(kKeys[static_cast<size_t>(s)].number),
+            QString::number(m_counters[static_cast<size_t>(s)])};
+}
+
+bool InvoiceCounters::store(const SettingsStore& store, const QString& kind) const
+{
+    return Ini::writeKeys({counterEntry(kind)}, store.folder().paramTkm());
 }
 
 } // namespace Numbering

@@ -18,6 +18,9 @@ namespace Numbering {
 // param.tkm could not be written.
 bool advanceReceipt(const SettingsStore& store, const QString& shown, const QDate& today, QString* next,
                     QString* error = nullptr);
+// The keys advanceReceipt stores, for a caller that stores them together
+// with other keys of param.tkm in one write.
+QList<Ini::KeyValue> receiptKeys(const QString& shown, const QDate& today, QString* next);
 
 enum class Series { Plain = 0, EInvoice = 1, EArchive = 2 };
 // "1" e-invoice, "2" e-archive, anything else the plain series.
@@ -37,6 +40,8 @@ public:
     Shown show(const SettingsStore& store, const QString& customerKind);
     // Writes the series' counter as last computed (0 when never shown).
     bool store(const SettingsStore& store, const QString& customerKind) const;
+    // The key store() writes, for a write of several keys at once.
+    Ini::KeyValue counterEntry(const QString& customerKind) const;
 
     int counter(Series s) const { return m_counters[static_cast<size_t>(s)]; }
 

@@ -46,7 +46,10 @@ void TakingsChart::paintEvent(QPaintEvent*)
         p.fillRect(QRect(x, bottom - h, barWidth, h), last ? bar : bar.lighter(150));
         p.setPen(palette().text().color());
         const QRect below(left + i * slot, bottom + 3, slot, fm.height() * 2);
-        p.drawText(below, Qt::AlignHCenter | Qt::AlignTop, d.date.toString(QStringLiteral("dd.MM")));
+        // On a narrow chart the day goes above its month, so the labels never run together.
+        const QString day = d.date.toString(QStringLiteral("dd.MM"));
+        p.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
+                   fm.horizontalAdvance(day) + 2 < slot ? day : d.date.toString(QStringLiteral("dd\nMM")));
         if (d.takings > 0) {
             // Whole liras above the bar keep fourteen labels from running into each other.
             const QRect above(left + i * slot - 10, bottom - h - fm.height() - 2, slot + 20, fm.height());

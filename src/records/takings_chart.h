@@ -19,7 +19,7 @@ public:
     void setDays(const QList<Day>& days);
     const QList<Day>& days() const { return m_days; }
 
-    QSize minimumSizeHint() const override { return {480, 220}; }
+    QSize minimumSizeHint() const override { return {360, 180}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,55 +5,31 @@
 
 #include <QFile>
 
-#include <QSaveFile>
-
 namespace {
 
 const QString kSection = QStringLiteral("fis");
 constexpr int kMaxRows = 1000;
-
-// The whole file in one step: its bytes go through a save file that is
-// renamed over the old one only after every byte reached the disk.
-bool replaceWith(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    in.close();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit())
-        return false;
-    QFile::remove(source);
-    return true;
-}
 
 } // namespace
 
 bool LastRegisterReceipt::write(const QList<SaleLine>& lines, const QString& caption, const QString& grandTotal,
                                 QString* error) const
 {
-    const QString temp = m_path + QStringLiteral(".yeni");
-    QFile::remove(temp);
-    bool ok = true;
-    for (qsizetype row = 0; ok && row < lines.size(); ++row) {
+    // The whole file in one replace: a sale's lines never mix with those of
+    // the receipt before it.
+    QList<Ini::KeyValue> entries;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
         const QString message = BridgeProtocol::saleLine(lines.at(row));
         if (!message.isEmpty())
-            ok = Ini::writeKey(kSection, QStringLiteral("Satir") + QString::number(row + 1), message, temp);
+            entries.append({kSection, QStringLiteral("Satir") + QString::number(row + 1), message});
     }
-    ok = ok && Ini::writeKey(kSection, QStringLiteral("kasaisimfisno"), caption, temp)
-        && Ini::writeKey(kSection, QStringLiteral("toplam"), grandTotal, temp);
-    ok = ok && replaceWith(temp, m_path);
-    if (!ok) {
-        QFile::remove(temp);
-        if (error)
-            *error = QStringLiteral("Son fiş dosyası yazılamadı: ") + m_path;
-    }
-    return ok;
+    entries.append({kSection, QStringLiteral("kasaisimfisno"), caption});
+    entries.append({kSection, QStringLiteral("toplam"), grandTotal});
+    if (Ini::writeNewFile(entries, m_path))
+        return true;
+    if (error)
+        *error = QStringLiteral("Son fiş dosyası yazılamadı: ") + m_path;
+    return false;
 }
 
 bool LastRegisterReceipt::writePaymentKind(const QString& kind, QString* error) const

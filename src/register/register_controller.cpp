@@ -7,6 +7,7 @@
 #include "shell/message.h"
 
 #include <QColor>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
@@ -96,7 +97,13 @@ QWidget* RegisterController::hostPanel(QWidget* tabArea)
     m_stack = new QStackedWidget(m_window);
     m_tabArea = tabArea;
     m_stack->addWidget(tabArea);
-    m_stack->addWidget(m_panel);
+    // The panel is wider than a small screen: it scrolls there rather than
+    // widening the window past the screen.
+    auto* panelArea = new QScrollArea(m_stack);
+    panelArea->setFrameShape(QFrame::NoFrame);
+    panelArea->setWidgetResizable(true);
+    panelArea->setWidget(m_panel);
+    m_stack->addWidget(panelArea);
     m_stack->setCurrentWidget(tabArea);
     return m_stack;
 }
@@ -183,10 +190,11 @@ void RegisterController::apply(const RegisterEffects& effects)
         m_bridge->send(text);
     if (effects.openBridge)
         m_bridge->open();
+    // The register speaks when it likes: its boxes never take the keys of a scan.
     if (!effects.errorText.isEmpty())
-        showErrorBox(QStringLiteral("Hata"), effects.errorText);
+        showNotice(QStringLiteral("Hata"), effects.errorText, MsgIcon::Error);
     if (!effects.alertText.isEmpty())
-        duzmesaj(effects.alertText);
+        showNotice(QString(), effects.alertText, MsgIcon::Warning);
     if (effects.record)
         emit recordRequested(*effects.record);
     refresh();
@@ -197,7 +205,7 @@ void RegisterController::refresh()
     const RegisterPanelView& v = m_flow.view();
     m_panel->showView(v);
     if (m_stack)
-        m_stack->setCurrentWidget(v.open ? static_cast<QWidget*>(m_panel) : m_tabArea);
+        m_stack->setCurrentIndex(v.open ? 1 : 0);
     if (v.windowEnabled != m_shownEnabled) {
         m_shownEnabled = v.windowEnabled;
         m_window->setEnabled(v.windowEnabled);

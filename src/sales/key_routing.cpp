@@ -30,7 +30,12 @@ std::optional<SalesCommand> routeKey(int key, Qt::KeyboardModifiers modifiers, c
     };
     switch (key) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return SalesCommand::FocusBarcode;
+    case Qt::Key_Backtab:
+        // Ctrl+Tab and Ctrl+Shift+Tab turn the sale tabs, as in other tabbed programs.
+        if (modifiers & Qt::ControlModifier)
+            return key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier) ? SalesCommand::PreviousSaleTab
+                                                                              : SalesCommand::NextSaleTab;
+        return SalesCommand::FocusBarcode;
     case Qt::Key_F6: return SalesCommand::StockSearch;
     case Qt::Key_F2: return onSale(SalesCommand::ReceiptSave);
     case Qt::Key_F3: return onSale(SalesCommand::Quantity);

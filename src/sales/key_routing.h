@@ -11,7 +11,7 @@ enum class SalesCommand {
     FocusBarcode, StockSearch, ReceiptSave, Quantity, InvoicePrint, CustomerWindow, InvoiceSave,
     CashShare, CardShare, CashHandedOver, ReturnInvoicePrint, ReturnSave, SelectUp, SelectDown,
     LeaveDeleteMode, DeleteLine, ForcedReceipt, CashBook, CopyPosFile, Administrator, ConnectRegister,
-    StaffSelection,
+    StaffSelection, NextSaleTab, PreviousSaleTab,
     // payment mode (register payment panel shown)
     CancelRegisterReceipt, PayCash, PosSale, PosCash, Bank1, Bank2, Bank3, PayReturn,
 };

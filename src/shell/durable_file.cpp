@@ -96,7 +96,7 @@ QString folderOf(const QString& path)
 
 // Syncs a folder so that a rename or a new name in it survives a power cut.
 // Folders that cannot be synced at all (some network file systems) pass.
-int syncFolder(const QString& folder)
+int syncFolderErrno(const QString& folder)
 {
     const int fd = checked(Op::FolderSync, [&] { return ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0)
@@ -112,7 +112,7 @@ int syncFolder(const QString& folder)
 // step and errno set.
 using Producer = std::function<bool(int fd, Op* op, int* failure)>;
 
-bool replaceWith(const QString& path, const Producer& produce, QString* error)
+bool replaceWith(const QString& path, const Producer& produce, QString* error, FolderSync folderSync = FolderSync::Now)
 {
     // A link stays a link: its target is the file that gets replaced.
     const QFileInfo info(path);
@@ -163,14 +163,25 @@ bool replaceWith(const QString& path, const Producer& produce, QString* error)
         setError(error, describe(path, failedOp, failure));
         return false;
     }
-    if (const int e = syncFolder(folderOf(QFile::decodeName(target)))) {
-        setError(error, describe(path, Op::FolderSync, e));
-        return false;
+    if (folderSync == FolderSync::Now) {
+        if (const int e = syncFolderErrno(folderOf(QFile::decodeName(target)))) {
+            setError(error, describe(path, Op::FolderSync, e));
+            return false;
+        }
     }
     return true;
 }
 
 } // namespace
+
+bool syncFolder(const QString& folder, QString* error)
+{
+    if (const int e = syncFolderErrno(folder)) {
+        setError(error, describe(folder, Op::FolderSync, e));
+        return false;
+    }
+    return true;
+}
 
 QString opName(Op op)
 {
@@ -187,7 +198,7 @@ QString opName(Op op)
     return QString();
 }
 
-bool replace(const QString& path, const QByteArray& bytes, QString* error)
+bool replace(const QString& path, const QByteArray& bytes, QString* error, FolderSync folderSync)
 {
     return replaceWith(
         path,
@@ -195,7 +206,7 @@ bool replace(const QString& path, const QByteArray& bytes, QString* error)
             *op = Op::Write;
             return writeAll(fd, bytes.constData(), bytes.size(), failure);
         },
-        error);
+        error, folderSync);
 }
 
 bool copyReplacing(const QString& source, const QString& destination, QString* error)
@@ -238,7 +249,7 @@ bool copyReplacing(const QString& source, const QString& destination, QString* e
     return ok;
 }
 
-bool append(const QString& path, const QByteArray& block, QString* error)
+bool append(const QString& path, const QByteArray& block, QString* error, FolderSync folderSync)
 {
     const QByteArray target = nativePath(path);
     bool created = false;
@@ -270,8 +281,8 @@ bool append(const QString& path, const QByteArray& block, QString* error)
         failedOp = Op::Sync;
         failure = errno;
     }
-    if (ok && created) {
-        if (const int e = syncFolder(folderOf(path))) {
+    if (ok && created && folderSync == FolderSync::Now) {
+        if (const int e = syncFolderErrno(folderOf(path))) {
             ok = false;
             failedOp = Op::FolderSync;
             failure = e;

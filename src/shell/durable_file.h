@@ -23,16 +23,27 @@ enum class Op {
     Truncate,   // cutting an append back after a failure
 };
 
+// Whether a call syncs the folder after a rename or a new file itself, or
+// leaves it to the caller, who syncs each folder once (syncFolder) at the
+// point where its order of writes needs the names to be on the disk.
+enum class FolderSync { Now, ByCaller };
+
 // Writes `bytes` to a temporary file beside `path`, syncs it, renames it over
 // `path` and syncs the folder. On failure the temporary file is removed and
 // the old file stands as it was. A failed folder sync after the rename is
 // reported too, though the file then already has its new content.
-bool replace(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool replace(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+             FolderSync folderSync = FolderSync::Now);
 
 // Appends `block` whole or not at all: on any failure the file is cut back to
 // its former length (or removed when this call created it). The block is on
 // the disk (fdatasync) when this returns true.
-bool append(const QString& path, const QByteArray& block, QString* error = nullptr);
+bool append(const QString& path, const QByteArray& block, QString* error = nullptr,
+            FolderSync folderSync = FolderSync::Now);
+
+// Puts the renames and new names of a folder on the disk. Folders that
+// cannot be synced at all (some network file systems) pass.
+bool syncFolder(const QString& folder, QString* error = nullptr);
 
 // Copies `source` over `destination` the way replace() writes: the
 // destination is its old file or a complete copy, never part of one.

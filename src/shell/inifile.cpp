@@ -124,31 +124,45 @@ QString readKey(const QString& section, const QString& key, const QString& path)
     return QString();
 }
 
-bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path, QString* error)
+QHash<QString, QString> readSection(const QString& section, const QString& path)
 {
-    bool endsWithNewline = true;
-    bool bom = false;
-    bool unreadable = false;
-    QList<Line> lines = readLines(path, &endsWithNewline, &bom, &unreadable);
-    if (unreadable) {
-        // Writing now would replace every other key with nothing.
-        if (error)
-            *error = QFileInfo(path).fileName() + QStringLiteral(": okunamadı, yazılmadı");
-        return false;
+    QHash<QString, QString> keys;
+    bool inSection = false;
+    for (const Line& line : readLines(path)) {
+        const QString text = line.text();
+        const QString sec = sectionName(text);
+        if (!sec.isNull()) {
+            inSection = sameName(sec, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString value;
+        const QString name = keyName(text, &value).toLower();
+        if (!name.isEmpty() && !keys.contains(name))
+            keys.insert(name, unquote(value).left(kMaxValueLength));
     }
-    const QByteArray newLine = encode(key + u'=' + value, bom) + '\r';
+    return keys;
+}
+
+namespace {
+
+// Sets one key in the lines read from a file, as writeKey describes.
+void setKey(QList<Line>* lines, bool* endsWithNewline, bool bom, const KeyValue& entry)
+{
+    const QByteArray newLine = encode(entry.key + u'=' + entry.value, bom) + '\r';
 
     qsizetype sectionStart = -1;  // index of the "[section]" line
     qsizetype lastInSection = -1; // its last key line: new keys go after it
     qsizetype keyLine = -1;
     bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString text = lines.at(i).text();
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        const QString text = lines->at(i).text();
         const QString sec = sectionName(text);
         if (!sec.isNull()) {
             if (inSection)
                 break; // the section ended; only its first occurrence counts
-            inSection = sameName(sec, section);
+            inSection = sameName(sec, entry.section);
             if (inSection) {
                 sectionStart = i;
                 lastInSection = i;
@@ -160,7 +174,7 @@ bool writeKey(const QString& section, const QString& key, const QString& value, 
         const QString name = keyName(text);
         if (!name.isNull())
             lastInSection = i;
-        if (sameName(name, key)) {
+        if (sameName(name, entry.key)) {
             keyLine = i;
             break;
         }
@@ -168,30 +182,70 @@ bool writeKey(const QString& section, const QString& key, const QString& value, 
 
     if (keyLine >= 0) {
         // Keep the key's own spelling as the file has it.
-        const QString text = lines.at(keyLine).text();
+        const QString text = lines->at(keyLine).text();
         const QString spelled = keyName(text);
-        lines[keyLine].raw = encode(spelled + u'=' + value, bom) + '\r';
+        (*lines)[keyLine].raw = encode(spelled + u'=' + entry.value, bom) + '\r';
     } else {
         // A file that stopped in the middle of its last line gets that line ended first.
-        if (!lines.isEmpty() && !endsWithNewline && !lines.last().raw.endsWith('\r'))
-            lines.last().raw += '\r';
-        endsWithNewline = true;
+        if (!lines->isEmpty() && !*endsWithNewline && !lines->last().raw.endsWith('\r'))
+            lines->last().raw += '\r';
+        *endsWithNewline = true;
         if (sectionStart >= 0) {
-            lines.insert(lastInSection + 1, Line{newLine, bom});
+            lines->insert(lastInSection + 1, Line{newLine, bom});
         } else {
-            lines.append(Line{encode(u'[' + section + u']', bom) + '\r', bom});
-            lines.append(Line{newLine, bom});
+            lines->append(Line{encode(u'[' + entry.section + u']', bom) + '\r', bom});
+            lines->append(Line{newLine, bom});
         }
     }
+}
 
+} // namespace
+
+bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path, QString* error)
+{
+    return writeKeys({{section, key, value}}, path, error);
+}
+
+namespace {
+
+QByteArray fileBytes(const QList<Line>& lines, bool bom, bool endsWithNewline)
+{
     QByteArray out = bom ? kUtf8Bom : QByteArray();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         out += lines.at(i).raw;
         if (i + 1 < lines.size() || endsWithNewline)
             out += '\n';
     }
+    return out;
+}
 
-    return DurableFile::replace(path, out, error);
+} // namespace
+
+bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* error,
+               DurableFile::FolderSync folderSync)
+{
+    bool endsWithNewline = true;
+    bool bom = false;
+    bool unreadable = false;
+    QList<Line> lines = readLines(path, &endsWithNewline, &bom, &unreadable);
+    if (unreadable) {
+        // Writing now would replace every other key with nothing.
+        if (error)
+            *error = QFileInfo(path).fileName() + QStringLiteral(": okunamadı, yazılmadı");
+        return false;
+    }
+    for (const KeyValue& entry : entries)
+        setKey(&lines, &endsWithNewline, bom, entry);
+    return DurableFile::replace(path, fileBytes(lines, bom, endsWithNewline), error, folderSync);
+}
+
+bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* error)
+{
+    QList<Line> lines;
+    bool endsWithNewline = true;
+    for (const KeyValue& entry : entries)
+        setKey(&lines, &endsWithNewline, false, entry);
+    return DurableFile::replace(path, fileBytes(lines, false, endsWithNewline), error);
 }
 
 } // namespace Ini

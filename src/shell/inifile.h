@@ -1,5 +1,9 @@
 #pragma once
 
+#include "shell/durable_file.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 
 // Single keys of the INI-style files (param.tkm and the other .tkm files,
@@ -16,11 +20,25 @@ inline constexpr int kMaxValueLength = 254;
 
 QString readKey(const QString& section, const QString& key, const QString& path);
 
+// Every key of a section with its value as readKey gives it, read in one
+// pass over the file; names are in lower case.
+QHash<QString, QString> readSection(const QString& section, const QString& path);
+
 // Creates a missing file or section; the file is rewritten through a
 // temporary file and a rename, so it is never left half-written. Returns
 // false, with what went wrong in `error`, when the file could not be written
 // (the old file then stands as it was).
 bool writeKey(const QString& section, const QString& key, const QString& value, const QString& path,
               QString* error = nullptr);
+
+struct KeyValue {
+    QString section, key, value;
+};
+// Several keys, set in order, in one rewrite of the file: they reach the
+// disk together or not at all.
+bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* error = nullptr,
+               DurableFile::FolderSync folderSync = DurableFile::FolderSync::Now);
+// Replaces the file with one that holds just these keys (Windows-1254).
+bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* error = nullptr);
 
 } // namespace Ini

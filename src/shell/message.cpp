@@ -31,7 +31,7 @@ MessageHandler setMessageHandler(MessageHandler h)
 bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons)
 {
     // The answer is the handler's return value alone: nothing is kept between calls.
-    return handler()(MessageRequest{text, title, icon, buttons, false, QString()});
+    return handler()(MessageRequest{text, title, icon, buttons, false, QString(), false});
 }
 
 bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKind)
@@ -42,12 +42,17 @@ bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKin
 
 void duzmesaj(const QString& text)
 {
-    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok, true, QString()});
+    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok, true, QString(), false});
 }
 
 void showErrorBox(const QString& caption, const QString& text)
 {
-    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok, true, caption});
+    handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok, true, caption, false});
+}
+
+void showNotice(const QString& caption, const QString& text, MsgIcon icon)
+{
+    handler()(MessageRequest{text, MsgTitle::Dikkat, icon, MsgButtons::Ok, false, caption, true});
 }
 
 QString messageCaption(MsgTitle title)

@@ -19,6 +19,7 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::Ok;
     bool plain = false; // a plain system message box with an OK button
     QString caption;    // a plain box's own title; empty: the program's name
+    bool passive = false; // nobody asked for it: shown without taking the keys, answered at once
 };
 
 // Returns true for "TAMAM" or "EVET"; false for "HAYIR", Esc and the close box.
@@ -36,6 +37,11 @@ bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons b
 void duzmesaj(const QString& text);
 // A plain system box with its own title and the error symbol.
 void showErrorBox(const QString& caption, const QString& text);
+
+// A message that comes by itself (from the register, from the network), not
+// from a key the user pressed: the window shows it without taking the
+// keyboard or holding up the work; the user closes it when they have read it.
+void showNotice(const QString& caption, const QString& text, MsgIcon icon);
 
 // "TAMAM", "DİKKAT", "UYARI", "ONAY"; empty for an unknown kind.
 QString messageCaption(MsgTitle title);

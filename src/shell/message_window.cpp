@@ -1,5 +1,7 @@
 #include "shell/message_window.h"
 
+#include "shell/passive_window.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,6 +62,12 @@ QPixmap iconPixmap(MsgIcon icon)
 bool showModal(const MessageRequest& request)
 {
     QWidget* parent = QApplication::activeWindow();
+    if (request.passive) {
+        auto* window = new MessageWindow(request, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        showWithoutTakingKeys(window, parent);
+        return true;
+    }
     if (request.plain) {
         const bool error = !request.caption.isEmpty() && request.icon == MsgIcon::Error;
         QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
@@ -78,8 +86,9 @@ MessageWindow::MessageWindow(const MessageRequest& request, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("mesaj"));
-    setWindowTitle(messageCaption(request.title));
-    setModal(true);
+    setWindowTitle(request.passive ? (request.caption.isEmpty() ? QApplication::applicationName() : request.caption)
+                                   : messageCaption(request.title));
+    setModal(!request.passive);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* picture = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "app/tray_window.h"
 #include "config/localdb.h"
 #include "folder_setup.h"
+#include "app/sales_window.h"
 #include "shell/connection_window.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
@@ -90,6 +91,34 @@ private slots:
         QVERIFY(!tray.connectionWindow());
         QVERIFY(tray.menu()->findChild<QAction*>(QStringLiteral("stftr"))->isEnabled());
         QVERIFY(m_asked.isEmpty());
+    }
+
+    // The connection window opens by itself after a failed start: the sales
+    // window keeps the keyboard, and a barcode the window system delivered to
+    // the new window while it came up still rings the product up.
+    void theConnectionWindowNeverTakesAScan()
+    {
+        TrayWindow tray(layOut(QStringLiteral("Driver=YokBoyleBirSurucu;Database=x")));
+        SalesWindow* sales = tray.showSalesWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sales));
+        auto* box = sales->findChild<QLineEdit*>(QStringLiteral("srvadi"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        tray.startHostConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(tray.connectionWindow() && tray.connectionWindow()->isVisible(), 20000);
+        ConnectionWindow* window = tray.connectionWindow();
+        QTRY_VERIFY(sales->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(window->focusWidget() ? window->focusWidget() : window, QStringLiteral("8690000000017"));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Return);
+        QCOMPARE(sales->sale(0)->rowCount(), 1);
+        QVERIFY(window->isVisible());
+        // A click makes it the cashier's own window.
+        auto* connectButton = window->findChild<QPushButton*>(QStringLiteral("bagla"));
+        QTRY_VERIFY(connectButton->isEnabled());
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_asked.isEmpty(), 20000);
+        sales->sale(0)->clear(QString(), QString());
+        sales->close();
     }
 
     void aSilentServerOpensTheConnectionWindowAndTheTillGoesOn()

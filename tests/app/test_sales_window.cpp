@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -77,6 +79,109 @@ private slots:
         QVERIFY(m_asked.first().startsWith(QStringLiteral("Ürün veritabanı (URUN.dbs) açılamıyor")));
         QVERIFY(m_window->isBlinking());
         QVERIFY(m_window->sale(0)->isEmpty());
+    }
+
+    // A barcode that was not found stays named under the box until the next scan.
+    void notFoundIsNamedUntilTheNextScan()
+    {
+        scan(QStringLiteral("8690000000999"));
+        QCOMPARE(text("bildirim"), QStringLiteral("8690000000999 bulunamadı"));
+        QTest::keyClick(box(), Qt::Key_8); // typing is not a scan yet
+        QCOMPARE(text("bildirim"), QStringLiteral("8690000000999 bulunamadı"));
+        box()->clear();
+        scan(QStringLiteral("8690000000017"));
+        QCOMPARE(text("bildirim"), QString());
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+        scan(QStringLiteral("123"));
+        scan(QStringLiteral("456"));
+        QCOMPARE(text("bildirim"), QStringLiteral("456 bulunamadı"));
+    }
+
+    // After a cash sale the total, the money handed over and the change stay
+    // in large type until the next scan; a card sale shows nothing.
+    void lastCashSaleStaysInSight_data()
+    {
+        QTest::addColumn<QString>("handedOver"); // typed with F10, empty: none
+        QTest::addColumn<int>("kind");           // the record-type dialog's key
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cash with change") << "100" << int(Qt::Key_F2)
+                                          << "Son satış: toplam 64,90 / ödenen 100,00 / para üstü 35,10";
+        QTest::newRow("exact cash") << "" << int(Qt::Key_F2) << "Son satış: toplam 64,90 / ödenen 64,90 / para üstü 0,00";
+        QTest::newRow("card") << "" << int(Qt::Key_F3) << "";
+    }
+    void lastCashSaleStaysInSight()
+    {
+        QFETCH(QString, handedOver);
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        scan(QStringLiteral("8690000000345")); // 64,90
+        if (!handedOver.isEmpty()) {
+            key(Qt::Key_F8); // the whole sale in cash
+            key(Qt::Key_F10);
+            QTest::keyClicks(field<QLineEdit>("para1"), handedOver);
+            key(Qt::Key_Return);
+            QCOMPARE(text("prust1"), QStringLiteral("35,10"));
+        }
+        typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), static_cast<Qt::Key>(kind));
+        key(Qt::Key_F2);
+        QTRY_VERIFY(m_window->sale(0)->isEmpty());
+        QCOMPARE(text("prust1"), QStringLiteral("0,00")); // the sale is cleared, the change is not lost
+        QCOMPARE(text("bildirim"), shown);
+        QVERIFY(field<QLabel>("bildirim")->font().pointSize() >= 16);
+        scan(QStringLiteral("8690000000017"));
+        QCOMPARE(text("bildirim"), QString());
+    }
+
+    // The window's own slot, as the register's cash payment uses it.
+    void lastSaleFromTheRegister()
+    {
+        m_window->showLastSale(19450, 20000);
+        QCOMPARE(text("bildirim"), QStringLiteral("Son satış: toplam 194,50 / ödenen 200,00 / para üstü 5,50"));
+        scan(QStringLiteral("8690000000999"));
+        QCOMPARE(text("bildirim"), QStringLiteral("8690000000999 bulunamadı"));
+    }
+
+    // Alt+M opens "Menu"; the settings show their key in it; Ctrl+Tab and
+    // Ctrl+Shift+Tab turn to the next usable sale tab and back.
+    void menuAndTabKeys()
+    {
+        QMenu* menu = m_window->findChild<QMenu*>(QStringLiteral("menu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Menu"));
+        QAction* settings = m_window->findChild<QAction*>(QStringLiteral("ayarlar"));
+        QCOMPARE(settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+        QCOMPARE(settings->text(), QStringLiteral("Ayarlar"));
+        key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* login = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("login") && w->isVisible())
+                login = w;
+        }
+        QVERIFY(login);
+        login->close();
+        QCOMPARE(box()->text(), QString());
+        QTest::keyClick(box(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(box()->text(), QString());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(m_window->menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+
+        auto* tabs = field<QTabWidget>("tb1");
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 0); // the only usable sale
+        tabs->setTabEnabled(1, true);
+        box()->setFocus();
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), box());
+        key(Qt::Key_Tab, Qt::ControlModifier); // round past the unusable third
+        QCOMPARE(tabs->currentIndex(), 0);
+        key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(box()->text(), QString());
+        tabs->setCurrentIndex(0);
+        tabs->setTabEnabled(1, false);
     }
 
     void opening()

@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +23,8 @@ const QString kConnected = QStringLiteral("Bağlantı Sağlandı...");
 const QString kNotConnected = QStringLiteral("Bağlantı Sağlanamadı...");
 const QString kNoAmount = QStringLiteral("Tutar Girişi Yapılmamış.");
 const QString kNoReply = QStringLiteral("Kayıt Yapılamadı.internet Bağlantısında Sorun Olabilir...");
+const QString kMayHaveArrived = QStringLiteral("Kasa defterinden yanıt gelmedi. Kayıt kasa defterine ulaşmış olabilir: "
+                                               "yeniden girmeden önce kasa defterinden kontrol ediniz.");
 
 // The entries the service stored, without their arrival times.
 QList<QByteArray> storedEntries(const QString& path)
@@ -239,16 +242,20 @@ private slots:
         QCOMPARE(storedEntries(logPath()).size(), 1);
     }
 
+    // Silence may hide a stored entry, so the cashier is told to check; a
+    // service that says no did not store it.
     void noConfirmationClosesAfterTheWait_data()
     {
         QTest::addColumn<QStringList>("flags");
-        QTest::newRow("silent service") << QStringList{"--sessiz"};
-        QTest::newRow("refusing service") << QStringList{"--reddet"};
+        QTest::addColumn<QString>("told");
+        QTest::newRow("silent service") << QStringList{"--sessiz"} << kMayHaveArrived;
+        QTest::newRow("refusing service") << QStringList{"--reddet"} << kNoReply;
     }
 
     void noConfirmationClosesAfterTheWait()
     {
         QFETCH(QStringList, flags);
+        QFETCH(QString, told);
         startService(flags);
         openConnected(600);
         typeAmount("Text1", QStringLiteral("10"));
@@ -256,7 +263,7 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(m_window->isVisible());
         verifyClosed(QDialog::Rejected);
-        QCOMPARE(askedTexts(), QStringList{kNoReply});
+        QCOMPARE(askedTexts(), QStringList{told});
         QCOMPARE(m_asked.first().title, MsgTitle::Dikkat);
         QCOMPARE(m_asked.first().icon, MsgIcon::Error);
         QCOMPARE(m_asked.first().buttons, MsgButtons::Ok);
@@ -279,8 +286,50 @@ private slots:
         pressF2();
         pressF2();
         verifyClosed(QDialog::Rejected);
-        QCOMPARE(askedTexts(), QStringList{kNoReply});
+        QCOMPARE(askedTexts(), QStringList{kMayHaveArrived});
         QCOMPARE(received.count("100<123>"), 1);
+    }
+
+    // Esc or the close button while the entry waits for its reply: the window
+    // stays and says so, and closes with the reply as if nothing was pressed.
+    void closingWaitsForTheReply_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("reply comes") << QStringList{"--parcali"} << int(QDialog::Accepted) << QStringList{};
+        QTest::newRow("no reply") << QStringList{"--sessiz"} << int(QDialog::Rejected) << QStringList{kMayHaveArrived};
+    }
+    void closingWaitsForTheReply()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(int, result);
+        QFETCH(QStringList, told);
+        // A service that answers after a while: the window is still waiting when Esc comes.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QTcpSocket* peer = nullptr;
+        const bool answers = flags.first() != QLatin1String("--sessiz");
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            peer = server.nextPendingConnection();
+            connect(peer, &QTcpSocket::readyRead, peer, [&] {
+                peer->readAll();
+                if (answers)
+                    QTimer::singleShot(500, peer, [&] { peer->write("kayityapildi"); });
+            });
+        });
+        openWindow(QStringLiteral("127.0.0.1"), server.serverPort(), 1500);
+        QTRY_COMPARE(status(), kConnected);
+        typeAmount("Text1", QStringLiteral("10"));
+        pressF2();
+        QTest::keyClick(focusIn(m_window), Qt::Key_Escape);
+        QVERIFY(m_window->isVisible());
+        QVERIFY(status().contains(QStringLiteral("yanıt bekleniyor")));
+        field<QPushButton>("kapat")->click();
+        m_window->close();
+        QVERIFY(m_window->isVisible());
+        verifyClosed(QDialog::DialogCode(result));
+        QCOMPARE(askedTexts(), told);
     }
 
     void amountsBelowOneAreRefused_data()

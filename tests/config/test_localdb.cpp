@@ -4,7 +4,10 @@
 
 #include "config/program_folder.h"
 
+#include "shell/textcodec.h"
+
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +123,32 @@ private slots:
              !rows.eof(); rows.next())
             names.append(rows.text(QStringLiteral("cinsi")));
         QCOMPARE(names, found);
+    }
+
+    // The store's UPPER takes a short road for the letters of product names;
+    // on every text it must give exactly what the general Turkish rule gives.
+    void upperMatchesTheTurkishRuleOnAnyText()
+    {
+        const QString letters = QStringLiteral("aAiIıİçÇğĞöÖşŞüÜzZ09 %_'-éÉàÀÿ÷×ßµ°ª€ЖжΣσ\u00A0")
+            + QString::fromUcs4(U"\U0001F600");
+        LocalDb db(urun());
+        const quint32 seed = qEnvironmentVariableIsSet("KASAPRO_PROPERTY_SEED")
+            ? quint32(qEnvironmentVariableIntValue("KASAPRO_PROPERTY_SEED")) : 20261212u;
+        QRandomGenerator random(seed);
+        const QList<uint> codePoints = letters.toUcs4();
+        for (int round = 0; round < 2000; ++round) {
+            QString text;
+            const int length = random.bounded(12);
+            for (int i = 0; i < length; ++i) {
+                const char32_t letter = codePoints.at(random.bounded(codePoints.size()));
+                text += QString::fromUcs4(&letter, 1);
+            }
+            const DbRows rows = db.run(QStringLiteral("select UPPER(?) as u"), {text});
+            QVERIFY2(!rows.eof(), qPrintable(rows.failure().message));
+            QVERIFY2(rows.text(QStringLiteral("u")) == TextCodec::trUpper(text),
+                     qPrintable(QStringLiteral("seed %1, text \"%2\": %3 against %4")
+                                    .arg(seed).arg(text, rows.text(QStringLiteral("u")), TextCodec::trUpper(text))));
+        }
     }
 
     void insertUpdateDelete()

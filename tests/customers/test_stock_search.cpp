@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace {
 
 struct Product {
@@ -240,6 +244,49 @@ private slots:
         QVERIFY(StockSearchIndex::refresh(m_urun, nullptr));
         QCOMPARE(searchAll({QStringLiteral("yeni elm"), false, false, QString()}, &indexed).size(), 1);
         QVERIFY(indexed);
+    }
+
+    // The build says how far it has come while it runs, for the window,
+    // and nothing once it has ended.
+    void buildReportsItsProgress()
+    {
+        addProducts(20000, QStringLiteral("Dizin "));
+        QVERIFY(!StockSearchIndex::buildProgress(m_urun));
+        std::atomic<bool> built{false}, ok{false};
+        std::thread builder([this, &built, &ok] {
+            ok = StockSearchIndex::build(m_urun, nullptr);
+            built = true;
+        });
+        QList<int> seen;
+        while (!built) {
+            const std::optional<int> p = StockSearchIndex::buildProgress(m_urun);
+            if (p && (seen.isEmpty() || seen.last() != *p))
+                seen.append(*p);
+        }
+        builder.join();
+        QVERIFY(ok);
+        QVERIFY2(!seen.isEmpty(), "no progress was seen while the index was built");
+        QVERIFY2(std::is_sorted(seen.begin(), seen.end()), qPrintable(QStringLiteral("progress went back")));
+        QVERIFY(seen.last() <= 100);
+        QVERIFY(!StockSearchIndex::buildProgress(m_urun));
+        QVERIFY(!StockSearchIndex::buildProgress(m_urun + QStringLiteral(".baska")));
+        bool indexed = false;
+        QCOMPARE(searchAll({QStringLiteral("dizin 1999"), false, false, QString()}, &indexed).size(), 11);
+        QVERIFY(indexed);
+    }
+
+    // A store the index cannot be built from is never stamped as indexed.
+    void storeWithoutProductTableGetsNoIndex()
+    {
+        {
+            LocalDb db(m_urun);
+            QVERIFY(!db.run(QStringLiteral("drop table kasa")).failed());
+        }
+        QString error;
+        QVERIFY(!StockSearchIndex::build(m_urun, &error));
+        QVERIFY(error.contains(QStringLiteral("kasa")));
+        QVERIFY(!StockSearchIndex::isCurrent(m_urun));
+        QVERIFY(!QFile::exists(StockSearchIndex::pathFor(m_urun)));
     }
 
     void missingStoreEndsTheSearchQuietly()

@@ -118,6 +118,53 @@ private slots:
         QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("43"));
     }
 
+    // Each durable step of a save is done once: the numbers (receipt and
+    // invoice counter in one write), the note, the total, the block, the
+    // POS file, and one folder sync per folder where the order needs it.
+    // A change that adds a flush shows here.
+    void saveFlushesEachFileOnce_data()
+    {
+        QTest::addColumn<bool>("withTotal");
+        QTest::addColumn<int>("fileSyncs");
+        QTest::addColumn<int>("folderSyncs");
+        // param.tkm, kayit.tkm, the .ttr, the block, the POS file; the
+        // program folder, haraket and posfis.
+        QTest::newRow("dialog save") << true << 5 << 3;
+        // The register took it: no note and no total.
+        QTest::newRow("register save") << false << 3 << 3;
+    }
+    void saveFlushesEachFileOnce()
+    {
+        QFETCH(bool, withTotal);
+        QFETCH(int, fileSyncs);
+        QFETCH(int, folderSyncs);
+        // A block onto an existing day's file and an existing total, as most saves are.
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("1,00"), DailyTotals::Kind::Nakit))
+                    .recorded);
+        Numbering::InvoiceCounters invoice;
+        invoice.show(SettingsStore(folder()), QString());
+        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("23,00"), DailyTotals::Kind::Nakit);
+        request.invoice = &invoice;
+        request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QStringLiteral("3")};
+        if (!withTotal)
+            request.dailyTotal.reset();
+
+        QList<DurableFile::Op> ops;
+        const DurableFile::FaultInjector before =
+            DurableFile::setFaultInjector([&ops](DurableFile::Op op) { ops.append(op); return 0; });
+        const Checkout::Result result = checkout().record(request);
+        DurableFile::setFaultInjector(before);
+        QVERIFY2(result.recorded, qPrintable(result.error));
+
+        // A folder sync is an open and an fsync of the folder, both seen as FolderSync.
+        QCOMPARE(ops.count(DurableFile::Op::Sync), fileSyncs);
+        QCOMPARE(ops.count(DurableFile::Op::FolderSync), 2 * folderSyncs);
+        QCOMPARE(ops.count(DurableFile::Op::Rename), fileSyncs - 1); // all but the appended block
+        QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm()), QStringLiteral("1"));
+        QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("43"));
+        QVERIFY(!QFile::exists(checkout().notePath()));
+    }
+
     // A save that fails before its block stands leaves every file as it was.
     void failedSaveChangesNothing_data()
     {

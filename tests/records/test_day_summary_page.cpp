@@ -5,13 +5,20 @@
 #include "records/daily_totals_window.h"
 #include "records/day_summary_page.h"
 #include "records/movement_file.h"
+#include "records/register_takings.h"
+#include "printing/system_printers.h"
 #include "records/takings_chart.h"
 #include "shell/clock.h"
+#include "shell/message.h"
+#include "shell/textcodec.h"
 
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +46,14 @@ MovementFile::Sale cashSale(const QDate& day, const char* total)
     s.gentop = s.nkit = QString::fromLatin1(total);
     s.krd = QStringLiteral("0,00");
     return s;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -71,9 +86,15 @@ private slots:
         QCOMPARE(page->findChild<QLineEdit*>(QStringLiteral("fisSayisi"))->text(), QStringLiteral("2"));
         auto* payments = page->findChild<QTableWidget*>(QStringLiteral("odemeTablosu"));
         QCOMPARE(payments->item(0, 1)->text(), QStringLiteral("50,00"));
-        QCOMPARE(payments->item(0, 2)->text(), QStringLiteral("45,00"));
-        QCOMPARE(payments->item(0, 3)->text(), QStringLiteral("5,00"));
-        QCOMPARE(payments->item(1, 3)->text(), QStringLiteral("0,00"));
+        QCOMPARE(payments->item(0, 3)->text(), QStringLiteral("45,00"));
+        QCOMPARE(payments->item(0, 4)->text(), QStringLiteral("5,00"));
+        QCOMPARE(payments->item(1, 4)->text(), QStringLiteral("0,00"));
+        // The cash line alone cannot tell; the sum of cash and card can.
+        QCOMPARE(payments->item(2, 0)->text(), QStringLiteral("Satış Toplamı"));
+        QCOMPARE(payments->item(2, 4)->text(), QStringLiteral("5,00"));
+        QCOMPARE(payments->item(2, 4)->foreground().color(), QColor(Qt::red));
+        QVERIFY(payments->item(0, 4)->foreground().color() != QColor(Qt::red));
+        QVERIFY(!page->findChild<QLabel*>(QStringLiteral("odemeNotu"))->text().isEmpty());
         const QList<TakingsChart::Day> days = page->findChild<TakingsChart*>(QStringLiteral("grafik"))->days();
         QCOMPARE(days.size(), 14);
         QCOMPARE(days.last().date, kToday);
@@ -84,11 +105,100 @@ private slots:
         window.datePicker()->setDate(kToday.addDays(-3));
         QCOMPARE(page->datePicker()->date(), kToday.addDays(-3));
         QCOMPARE(page->findChild<QLineEdit*>(QStringLiteral("fisSayisi"))->text(), QStringLiteral("1"));
-        QCOMPARE(payments->item(0, 2)->text(), QStringLiteral("dosya yok"));
+        QCOMPARE(payments->item(0, 3)->text(), QStringLiteral("dosya yok"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("okunamayan"))->text(),
                  QStringLiteral("1 kayıt okunamadı: HR081226.002: dosya kayıt düzeninde değil"));
         page->datePicker()->setDate(kToday);
         QCOMPARE(window.datePicker()->date(), kToday);
+    }
+
+    // A day paid through the register: its takings come from the register's
+    // own record, and a correct day shows no red.
+    void registerTakingsMakeTheDayAgree()
+    {
+        Clock::setSource([] { return QDateTime(kToday, QTime(18, 0)); });
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const ProgramFolder folder(dir.path());
+        QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday, "40,00"), false));
+        QVERIFY(RegisterTakings::append(folder.haraketDir(), QStringLiteral("001"), kToday,
+                                        {QStringLiteral("0001"), 0, {4000, 0, 0}}));
+        QVERIFY(DailyTotals::write(DailyTotals::path(folder.haraketDir(), kToday), DailyTotals::Kind::Nakit, 0));
+        DailyTotalsWindow window(folder);
+        auto* payments = window.summaryPage()->findChild<QTableWidget*>(QStringLiteral("odemeTablosu"));
+        QCOMPARE(payments->item(1, 2)->text(), QStringLiteral("40,00"));
+        for (int row = 0; row < payments->rowCount(); ++row)
+            QVERIFY(payments->item(row, 4)->foreground().color() != QColor(Qt::red));
+        QCOMPARE(payments->item(2, 4)->text(), QStringLiteral("0,00"));
+    }
+
+    // "Yazdır" prints on the receipt printer of the settings (the demo's
+    // fis.pdf); "CSV'ye Aktar" writes the file the user names.
+    void printAndExport()
+    {
+        Clock::setSource([] { return QDateTime(kToday, QTime(18, 0)); });
+        QStringList asked;
+        const MessageHandler previous = setMessageHandler([&asked](const MessageRequest& r) {
+            asked.append(r.text);
+            return true;
+        });
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const ProgramFolder folder(dir.path());
+        QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday, "40,00"), false));
+        SystemPrinters printers;
+        setPrinterService(&printers);
+        DailyTotalsWindow window(folder);
+        DaySummaryPage* page = window.summaryPage();
+        page->findChild<QPushButton*>(QStringLiteral("ozetYazdir"))->click();
+        const QString printed = pdfText(dir.filePath(QStringLiteral("fis.pdf")));
+        QVERIFY2(printed.contains(QStringLiteral("GÜN ÖZETİ 11.12.2026")), qPrintable(printed));
+        QVERIFY(printed.contains(QStringLiteral("40,00")));
+        QVERIFY(asked.isEmpty());
+
+        QString suggested;
+        const QString csv = dir.filePath(QStringLiteral("ozet.csv"));
+        DaySummaryPage::setExportPathChooser([&](QWidget*, const QString& s) {
+            suggested = s;
+            return csv;
+        });
+        page->findChild<QPushButton*>(QStringLiteral("ozetCsv"))->click();
+        QCOMPARE(suggested, dir.filePath(QStringLiteral("GunOzeti_111226.csv")));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(TextCodec::fromCp1254(written.readAll()).startsWith(QStringLiteral("Gün Özeti;11.12.2026\r\n")));
+        QCOMPARE(asked, QStringList{QStringLiteral("Gün özeti yazıldı: ") + csv});
+
+        // Given up in the file dialog: nothing written, nothing said.
+        asked.clear();
+        DaySummaryPage::setExportPathChooser([](QWidget*, const QString&) { return QString(); });
+        page->findChild<QPushButton*>(QStringLiteral("ozetCsv"))->click();
+        QVERIFY(asked.isEmpty());
+        setPrinterService(nullptr);
+        setMessageHandler(previous);
+    }
+
+    // Ctrl+PgDown / Ctrl+PgUp turn the page even from a date picker, which
+    // would otherwise take them as ten days.
+    void pageKeys()
+    {
+        Clock::setSource([] { return QDateTime(kToday, QTime(18, 0)); });
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        DailyTotalsWindow window{ProgramFolder(dir.path())};
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.datePicker()->setFocus();
+        QTest::keyClick(window.datePicker(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(window.pages()->currentIndex(), 1);
+        QCOMPARE(window.datePicker()->date(), kToday);
+        QCOMPARE(QApplication::focusWidget(), window.summaryPage()->datePicker());
+        QTest::keyClick(window.summaryPage()->datePicker(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(window.pages()->currentIndex(), 0);
+        QTest::keyClick(window.datePicker(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(window.pages()->currentIndex(), 1);
+        QCOMPARE(window.summaryPage()->datePicker()->date(), kToday);
     }
 };
 

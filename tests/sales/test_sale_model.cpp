@@ -341,6 +341,12 @@ private slots:
         row("Delete removes", Qt::Key_Delete, none, false, 0, true, int(SalesCommand::DeleteLine));
         row("Esc leaves delete mode", Qt::Key_Escape, none, false, 0, true, int(SalesCommand::LeaveDeleteMode));
         row("Tab to barcode", Qt::Key_Tab, none, false, 0, false, int(SalesCommand::FocusBarcode));
+        row("Shift+Tab to barcode", Qt::Key_Backtab, Qt::ShiftModifier, false, 0, false, int(SalesCommand::FocusBarcode));
+        row("Ctrl+Tab next sale", Qt::Key_Tab, Qt::ControlModifier, false, 0, false, int(SalesCommand::NextSaleTab));
+        row("Ctrl+Shift+Tab previous sale", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false, 1, false,
+            int(SalesCommand::PreviousSaleTab));
+        row("Ctrl+Tab from tab 3", Qt::Key_Tab, Qt::ControlModifier, false, 2, false, int(SalesCommand::NextSaleTab));
+        row("pay: Ctrl+Tab nothing", Qt::Key_Tab, Qt::ControlModifier, true, 0, false, -1);
         row("Up", Qt::Key_Up, Qt::ShiftModifier, false, 0, false, int(SalesCommand::SelectUp));
         row("Ctrl+K", Qt::Key_K, Qt::ControlModifier, false, 0, false, int(SalesCommand::CashBook));
         row("Ctrl+T", Qt::Key_T, Qt::ControlModifier, false, 0, false, int(SalesCommand::ForcedReceipt));

@@ -1,11 +1,13 @@
 #include "shell/message.h"
 #include "shell/message_window.h"
+#include "shell/passive_window.h"
 #include "shell/line_edit_helpers.h"
 #include "support/modal.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +90,56 @@ private slots:
         QCOMPARE(shown, captions);
         QCOMPARE(QApplication::focusWidget(), w.firstButton());
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("yazi"))->text().contains(u'\n'));
+    }
+
+    // A notice nobody asked for (from the register, from the network) shows
+    // beside the working window and never takes its keys: what is typed
+    // while it comes up lands in the field that had the focus. Once the
+    // user clicks into it, it is an ordinary window.
+    void noticeKeepsTheKeys_data()
+    {
+        QTest::addColumn<bool>("clickedFirst");
+        QTest::newRow("scan while it comes up") << false;
+        QTest::newRow("after a click into it") << true;
+    }
+    void noticeKeepsTheKeys()
+    {
+        QFETCH(bool, clickedFirst);
+        QWidget home;
+        auto* box = new QLineEdit(&home);
+        auto* other = new QLineEdit(&home);
+        other->move(0, 40);
+        home.show();
+        home.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&home));
+        box->setFocus();
+
+        showNotice(QStringLiteral("Hata"), QStringLiteral("Yazarkasa Bağlantısı Yok."), MsgIcon::Error);
+        QPointer<MessageWindow> notice;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<MessageWindow*>(w); m && m->isVisible())
+                notice = m;
+        }
+        QVERIFY(notice);
+        QVERIFY(!notice->isModal());
+        QCOMPARE(notice->windowTitle(), QStringLiteral("Hata"));
+        QTRY_VERIFY(home.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), box);
+
+        if (clickedFirst) {
+            // The user's own Enter answers the notice; nothing reaches the box.
+            QTest::mouseClick(notice->findChild<QLabel*>(QStringLiteral("yazi")), Qt::LeftButton);
+            QTest::keyClick(focusIn(notice), Qt::Key_Return);
+            QTRY_VERIFY(!notice);
+            QVERIFY(box->text().isEmpty());
+            return;
+        }
+        // Keys the window system sent to the notice before the focus came back.
+        QTest::keyClicks(focusIn(notice), QStringLiteral("8690000000017"));
+        QTest::keyClick(focusIn(notice), Qt::Key_Return);
+        QCOMPARE(box->text(), QStringLiteral("8690000000017"));
+        QVERIFY(notice->isVisible());
+        notice->close();
     }
 
     void replaceableHandler()

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The real till on a virtual screen, driven by keys the way a scanner and a
+# cashier press them:
+#  - with a window manager, the host connection fails at start and its
+#    window opens by itself: a barcode scanned right after it still reaches
+#    the sale (the saved movement file holds it);
+#  - the sales window covers the screen, with and without a window manager,
+#    at 1280x800 and 1024x768;
+#  - after the cash sale a screenshot shows the change (SHOT_DIR, to look at).
+# Usage: till_under_xvfb.sh BIN_DIR [SHOT_DIR]. Exit 77: a tool is missing.
+set -uo pipefail
+
+if [ "${1:-}" = "--inside" ]; then
+  shift
+  till=$1 wm=$2 size=$3 shots=$4 barcode=$5
+  pids=()
+  cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
+  trap cleanup EXIT
+  if [ "$wm" = wm ]; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+  fi
+  "$till/kasapro" >"$till/till.log" 2>&1 &
+  pids+=($!)
+  # The sales window, then (with the failing host) the connection window.
+  sales=$(xdotool search --sync --onlyvisible --name 'KASAPRO' 2>/dev/null | head -1)
+  [ -n "$sales" ] || { echo "no sales window"; exit 1; }
+  if [ "$wm" = wm ]; then
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name 'BAĞLANTI' >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    xdotool search --onlyvisible --name 'BAĞLANTI' >/dev/null 2>&1 || { echo "no connection window"; exit 1; }
+  else
+    sleep 2
+  fi
+  # The scan, right after the window that opened by itself.
+  xdotool type --delay 20 "$barcode"
+  xdotool key Return
+  sleep 1
+  # Where the window is and how large, against the screen.
+  eval "$(xdotool getwindowgeometry --shell "$sales")"
+  want_w=${size%x*} want_h=${size#*x}
+  echo "window ${WIDTH}x${HEIGHT} at ${X},${Y} on ${size}"
+  if [ "$WIDTH" -lt $((want_w - 20)) ] || [ "$HEIGHT" -lt $((want_h - 80)) ]; then
+    echo "the sales window does not cover the screen"
+    exit 1
+  fi
+  # F2, then F2 (cash) in the record-type dialog: the sale is written.
+  xdotool key F2
+  sleep 1
+  xdotool key F2
+  for _ in $(seq 150); do
+    ls "$till"/haraket/HR* >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.5
+  [ -n "$shots" ] && import -window root "$shots/till-$wm-$size.png"
+  exit 0
+fi
+
+# The till on the virtual screen itself, whatever the caller's platform.
+export QT_QPA_PLATFORM=xcb
+bin=${1:?BIN_DIR}
+shots=${2:-}
+for tool in xvfb-run openbox xdotool sqlite3 import; do
+  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+barcode=8690000000017
+status=0
+for wm in wm nowm; do
+  for size in 1280x800 1024x768; do
+    till="$work/$wm-$size"
+    "$bin/kur" "$till" --host >/dev/null || exit 1
+    # A host that cannot be reached: the connection window opens at start.
+    sqlite3 "$till/data.dbs" "update server set server='Driver=YokBoyleBirSurucu;Database=x'"
+    if ! xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inside "$till" "$wm" "$size" "$shots" "$barcode"; then
+      echo "FAIL $wm $size"; status=1; continue
+    fi
+    if ! grep -qa "$barcode" "$till"/haraket/HR*; then
+      echo "FAIL $wm $size: the scanned barcode is not in the saved sale"; status=1; continue
+    fi
+    echo "ok $wm $size"
+  done
+done
+exit $status
