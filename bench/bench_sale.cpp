@@ -1,6 +1,7 @@
-// Speed of a scan into a sale on a product store of 1,000,000 rows, as a
-// ratio against a bare indexed lookup on the same store, and of the totals
-// of a 1,000-line sale. Run: scripts/bench.sh
+// Speed of a scan into a sale on a product store of 1,000,000 rows, on
+// sales of 10, 1,000 and 4,000 lines, as a ratio against a prepared point
+// lookup on a kept connection to the same store (and against a lookup that
+// opens the store each time). Run: scripts/bench.sh
 #include "config/localdb.h"
 #include "config/program_folder.h"
 #include "product_store.h"
@@ -72,21 +73,49 @@ void BM_BareIndexedLookup(benchmark::State& state)
 }
 BENCHMARK(BM_BareIndexedLookup)->Unit(benchmark::kMicrosecond);
 
-// A scan into a sale of up to 50 lines: lookup, merge check, line build, totals.
+// The limit a scan is measured against: one statement prepared once on a
+// connection kept open, bound, stepped and every column of the row read.
+void BM_KeptConnectionLookup(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(folder().urunDbs().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select * from kasa where barkod=?", -1, &st, nullptr);
+    for (auto _ : state) {
+        const QByteArray code = barcodeOf(randomProduct()).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeptConnectionLookup)->Unit(benchmark::kMicrosecond);
+
+// A scan (lookup, merge check, line build, totals) into a sale of
+// state.range(0) lines; a line it added is taken off again, untimed, so the
+// sale keeps its length.
 void BM_ScanIntoSale(benchmark::State& state)
 {
     const ProductLookup lookup(folder().urunDbs(), QStringLiteral("Genel"));
     SaleTab sale;
+    const int lines = static_cast<int>(state.range(0));
+    for (int i = 0; sale.rowCount() < lines; ++i)
+        lookup.enterBarcode(sale, barcodeOf(i * 2));
     for (auto _ : state) {
-        if (sale.rowCount() >= 50) {
+        benchmark::DoNotOptimize(lookup.enterBarcode(sale, barcodeOf(randomProduct())));
+        if (sale.rowCount() > lines) {
             state.PauseTiming();
-            sale.clear(QString(), QString());
+            sale.setSelected(sale.rowCount() - 1);
+            sale.removeSelected();
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(lookup.enterBarcode(sale, barcodeOf(randomProduct())));
     }
 }
-BENCHMARK(BM_ScanIntoSale)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanIntoSale)->Arg(10)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_Totals1000Lines(benchmark::State& state)
 {
@@ -101,24 +130,31 @@ void BM_Totals1000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Totals1000Lines)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs and, at the end, each benchmark's time against the bare lookup.
+// Prints the runs and, at the end, each benchmark's processor time against
+// the kept-connection lookup: on a machine shared with other work the wall
+// time mostly measures the wait for a processor.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            m_times[r.benchmark_name()] = r.GetAdjustedCPUTime();
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto base = m_times.find("BM_BareIndexedLookup");
+        // With --benchmark_repetitions the medians are compared.
+        const bool repeated = m_times.count("BM_KeptConnectionLookup_median") > 0;
+        const std::string suffix = repeated ? "_median" : "";
+        const auto base = m_times.find("BM_KeptConnectionLookup" + suffix);
         if (base == m_times.end() || base->second <= 0)
             return;
-        std::printf("\nAgainst the bare indexed lookup (%.1f us):\n", base->second);
-        for (const auto& [name, t] : m_times)
-            std::printf("  %-24s %8.1f us  x%.2f\n", name.c_str(), t, t / base->second);
+        std::printf("\nProcessor time against a prepared lookup on a kept connection (%.1f us):\n", base->second);
+        for (const auto& [name, t] : m_times) {
+            if (!repeated || name.ends_with(suffix))
+                std::printf("  %-36s %8.1f us  x%.2f\n", name.c_str(), t, t / base->second);
+        }
     }
 
 private:

@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKASAPRO_BENCH=ON >/dev/null
 cmake --build build-bench --target bench_sale bench_search bench_save -j"$(nproc)"
-build-bench/bin/bench_sale "$@"
+build-bench/bin/bench_sale --benchmark_repetitions=3 "$@"
 build-bench/bin/bench_search "$@"
 build-bench/bin/bench_save "$@"

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-multimedia-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
-  libbenchmark-dev
+  libbenchmark-dev librapidcheck-dev
   xvfb xauth poppler-utils fonts-dejavu-core libqt6svg6
   dpkg-dev file
 )

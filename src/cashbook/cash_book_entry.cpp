@@ -6,6 +6,28 @@
 
 #include <QStringList>
 
+namespace {
+
+// The largest amount the cash book takes.
+constexpr double kLargestAmount = 999999999.99;
+
+} // namespace
+
+QString amountRangeMessage(const CashBookEntry& entry)
+{
+    const std::pair<const QString*, const char*> amounts[] = {{&entry.cash, "KASA NAKİT"},
+                                                              {&entry.card, "KREDİ KARTI"},
+                                                              {&entry.refund, "İADE NAKİT ÖDEME"},
+                                                              {&entry.other, "DİĞER ÖDEME"}};
+    for (const auto& [text, caption] : amounts) {
+        const std::optional<double> value = Num::parse(*text);
+        if (value && (*value < 0 || *value > kLargestAmount))
+            return QStringLiteral("%1 tutarı 0 ile 999.999.999,99 arasında olmalıdır: %2")
+                .arg(QString::fromUtf8(caption), text->trimmed());
+    }
+    return {};
+}
+
 AmountCheck checkAmounts(const CashBookEntry& entry)
 {
     bool anyFromOne = false;
@@ -16,6 +38,8 @@ AmountCheck checkAmounts(const CashBookEntry& entry)
         if (*value >= 1)
             anyFromOne = true;
     }
+    if (!amountRangeMessage(entry).isEmpty())
+        return AmountCheck::OutOfRange;
     return anyFromOne ? AmountCheck::Ready : AmountCheck::NothingEntered;
 }
 

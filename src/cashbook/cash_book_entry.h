@@ -27,11 +27,16 @@ enum class AmountCheck {
     Ready,          // at least one amount of 1 or more
     NothingEntered, // every amount below 1
     NotANumber,     // an amount that cannot be read, such as "1,,5"
+    OutOfRange,     // an amount below 0 or above 999.999.999,99
 };
 
 // Reads the four amounts with the decimal comma; a text that is not a
-// number wins over the below-1 rule.
+// number wins over an amount out of range, and that over the below-1 rule.
 AmountCheck checkAmounts(const CashBookEntry& entry);
+
+// For the first amount below 0 or above 999.999.999,99, the message that
+// names it; empty when every amount is within (or not a number).
+QString amountRangeMessage(const CashBookEntry& entry);
 
 // "100", the time, the ETA customer code, the date and the five texts as
 // typed, joined by "<123>", in Windows-1254. Time and date are written

@@ -213,6 +213,9 @@ void CashBookWindow::save()
     case AmountCheck::NothingEntered:
         warn(QStringLiteral("Tutar Girişi Yapılmamış."));
         return;
+    case AmountCheck::OutOfRange:
+        warn(amountRangeMessage(entry));
+        return;
     case AmountCheck::Ready:
         break;
     }

@@ -86,6 +86,49 @@ QString errorText(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+void bindAll(sqlite3_stmt* raw, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(raw, i + 1);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(raw, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(raw, i + 1, v.toDouble());
+            break;
+        default: {
+            if (v.isNull()) {
+                sqlite3_bind_null(raw, i + 1);
+                break;
+            }
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(raw, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+DbFailure prepareFailure(int rc, sqlite3* db)
+{
+    const auto kind = (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_BUSY || rc == SQLITE_CANTOPEN)
+        ? DbFailure::StoreUnreachable : DbFailure::StatementFailed;
+    return DbFailure{kind, errorText(db)};
+}
+
+DbFailure stepFailure(int rc, sqlite3* db)
+{
+    const auto kind = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_IOERR)
+        ? DbFailure::StoreUnreachable : DbFailure::StatementFailed;
+    return DbFailure{kind, errorText(db)};
+}
+
 } // namespace
 
 DbRows::DbRows(std::shared_ptr<sqlite3> db, std::shared_ptr<sqlite3_stmt> statement, bool done)
@@ -136,8 +179,12 @@ bool DbRows::hasFields(const QStringList& names, QString* error) const
 
 QVariant DbRows::field(const QString& name) const
 {
-    const int i = columnIndex(name);
-    if (i < 0)
+    return field(columnIndex(name));
+}
+
+QVariant DbRows::field(int i) const
+{
+    if (i < 0 || eof())
         return QVariant();
     sqlite3_stmt* st = m_statement.get();
     switch (sqlite3_column_type(st, i)) {
@@ -153,7 +200,12 @@ QVariant DbRows::field(const QString& name) const
 
 QString DbRows::text(const QString& name) const
 {
-    const QVariant v = field(name);
+    return text(columnIndex(name));
+}
+
+QString DbRows::text(int column) const
+{
+    const QVariant v = field(column);
     if (v.typeId() == QMetaType::Double)
         return Num::plain(v.toDouble());
     return v.toString();
@@ -161,7 +213,12 @@ QString DbRows::text(const QString& name) const
 
 std::optional<double> DbRows::number(const QString& name) const
 {
-    const QVariant v = field(name);
+    return number(columnIndex(name));
+}
+
+std::optional<double> DbRows::number(int column) const
+{
+    const QVariant v = field(column);
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
         return v.toDouble();
     return Num::parse(v.toString());
@@ -202,45 +259,76 @@ DbRows LocalDb::run(const QString& sql, const QVariantList& params)
     const QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v2(m_db.get(), text.constData(), static_cast<int>(text.size()), &raw, nullptr);
     std::shared_ptr<sqlite3_stmt> st(raw, [](sqlite3_stmt* s) { sqlite3_finalize(s); });
-    if (rc != SQLITE_OK) {
-        const auto kind = (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_BUSY || rc == SQLITE_CANTOPEN)
-            ? DbFailure::StoreUnreachable : DbFailure::StatementFailed;
-        return DbRows(DbFailure{kind, errorText(m_db.get())});
-    }
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params.at(i);
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            sqlite3_bind_null(raw, i + 1);
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            sqlite3_bind_int64(raw, i + 1, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(raw, i + 1, v.toDouble());
-            break;
-        default: {
-            if (v.isNull()) {
-                sqlite3_bind_null(raw, i + 1);
-                break;
-            }
-            const QByteArray b = v.toString().toUtf8();
-            sqlite3_bind_text(raw, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
+    if (rc != SQLITE_OK)
+        return DbRows(prepareFailure(rc, m_db.get()));
+    bindAll(raw, params);
     rc = sqlite3_step(raw);
     if (rc == SQLITE_ROW)
         return DbRows(m_db, st, false);
-    if (rc != SQLITE_DONE) {
-        const auto kind = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_IOERR)
-            ? DbFailure::StoreUnreachable : DbFailure::StatementFailed;
-        return DbRows(DbFailure{kind, errorText(m_db.get())});
-    }
+    if (rc != SQLITE_DONE)
+        return DbRows(stepFailure(rc, m_db.get()));
     return DbRows(m_db, st, true);
+}
+
+DbStatement LocalDb::prepare(const QString& sql)
+{
+    DbStatement statement;
+    if (!m_db) {
+        statement.m_failure = m_openFailure.value_or(
+            DbFailure{DbFailure::StoreUnreachable, QStringLiteral("Veritabanı açık değil")});
+        return statement;
+    }
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db.get(), text.constData(), static_cast<int>(text.size()), &raw, nullptr);
+    std::shared_ptr<sqlite3_stmt> st(raw, [](sqlite3_stmt* s) { sqlite3_finalize(s); });
+    if (rc != SQLITE_OK) {
+        statement.m_failure = prepareFailure(rc, m_db.get());
+        return statement;
+    }
+    statement.m_db = m_db;
+    statement.m_statement = std::move(st);
+    return statement;
+}
+
+DbRows DbStatement::run(const QVariantList& params)
+{
+    if (!m_statement)
+        return DbRows(failure());
+    sqlite3_stmt* raw = m_statement.get();
+    sqlite3_reset(raw);
+    sqlite3_clear_bindings(raw);
+    bindAll(raw, params);
+    const int rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW)
+        return DbRows(m_db, m_statement, false);
+    sqlite3_reset(raw);
+    if (rc != SQLITE_DONE)
+        return DbRows(stepFailure(rc, m_db.get()));
+    return DbRows(m_db, m_statement, true);
+}
+
+void DbStatement::done()
+{
+    if (m_statement)
+        sqlite3_reset(m_statement.get());
+}
+
+int DbStatement::column(const QString& name) const
+{
+    if (!m_statement)
+        return -1;
+    const int n = sqlite3_column_count(m_statement.get());
+    for (int i = 0; i < n; ++i) {
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(m_statement.get(), i)), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int DbStatement::schemaVersion() const
+{
+    return m_statement ? sqlite3_stmt_status(m_statement.get(), SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
 }
 
 void LocalDb::close()

@@ -43,15 +43,47 @@ public:
     // a missing column or a value that is not a number.
     std::optional<double> number(const QString& name) const;
 
+    // The position of column `name` (letter case ignored) in the current
+    // row, or -1; the same by position below, without a search by name (a
+    // position of -1 reads as NULL).
+    int columnIndex(const QString& name) const;
+    QVariant field(int column) const;
+    QString text(int column) const;
+    std::optional<double> number(int column) const;
+
 private:
     friend class LocalDb;
+    friend class DbStatement;
     DbRows(std::shared_ptr<sqlite3> db, std::shared_ptr<sqlite3_stmt> statement, bool done);
     explicit DbRows(DbFailure failure) : m_failure(std::move(failure)) {}
-    int columnIndex(const QString& name) const;
 
     std::shared_ptr<sqlite3> m_db;
     std::shared_ptr<sqlite3_stmt> m_statement;
     bool m_done = true;
+    std::optional<DbFailure> m_failure;
+};
+
+// One statement prepared once and run again with new values. The rows of a
+// run are read before the next run, which starts them over; done() ends the
+// read so the store is not held between runs.
+class DbStatement {
+public:
+    DbStatement() = default;
+    bool isReady() const { return m_statement != nullptr; }
+    // Why the statement could not be prepared.
+    DbFailure failure() const { return m_failure.value_or(DbFailure{}); }
+    DbRows run(const QVariantList& params);
+    void done();
+    // The position of the result column `name` (letter case ignored), or -1.
+    int column(const QString& name) const;
+    // Changes whenever SQLite had to prepare the statement again (the
+    // table changed), so positions read before may have moved.
+    int schemaVersion() const;
+
+private:
+    friend class LocalDb;
+    std::shared_ptr<sqlite3> m_db;
+    std::shared_ptr<sqlite3_stmt> m_statement;
     std::optional<DbFailure> m_failure;
 };
 
@@ -74,6 +106,8 @@ public:
     // A SELECT gives its rows; other statements take effect at once and give
     // no rows. Check failed() on what comes back.
     DbRows run(const QString& sql, const QVariantList& params = {});
+    // A statement to run many times; check isReady() on what comes back.
+    DbStatement prepare(const QString& sql);
     // Releases the file; harmless when not bound. Rows already handed out
     // stay readable until they go.
     void close();

@@ -1,18 +1,63 @@
 #include "invoice/invoice_page_sets.h"
 
 #include "invoice/amount_words.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
 constexpr int kHighestRate = 100;
 
-// Sales invoices write amounts with two decimals, return invoices with two to four.
-QString formatAmount(double value, InvoiceKind kind)
+// A line without VAT: its amount from the unrounded unit price and its
+// discount, each divided by the rate's multiplier and rounded to the kuruş.
+struct NetLine {
+    Money amount, discount;
+    Money net() const { return amount - discount; }
+};
+
+std::optional<NetLine> netLine(const SaleLine& line, double multiplier)
 {
-    return kind == InvoiceKind::Sales ? Num::money(value) : Num::amount(value);
+    const std::optional<double> price = Num::parse(line[ColBirimFiyat]), quantity = Num::parse(line[ColMiktar]);
+    const std::optional<Money> discount = Money::parse(line[ColIndTop]);
+    if (!price || !quantity || !discount)
+        return std::nullopt;
+    // A price label's amount is the label's, not its quantity (to the gram) times the price.
+    double amount = *price * *quantity;
+    if (line.priceLabel) {
+        const std::optional<Money> labelled = Money::parse(line[ColTutar]);
+        if (!labelled)
+            return std::nullopt;
+        amount = labelled->toDouble();
+    }
+    return NetLine{Money::round(amount / multiplier), Money::round(discount->toDouble() / multiplier)};
+}
+
+// Each rate's base (the lines without VAT) and VAT (its lines' amounts less
+// the base), so the bases and the VAT add up to what the lines charge.
+struct RateSums {
+    Money base, vat;
+};
+using VatSums = std::array<RateSums, kHighestRate + 1>;
+
+VatSums vatSums(const QList<SaleLine>& lines)
+{
+    VatSums sums{};
+    for (const SaleLine& line : lines) {
+        const std::optional<int> rate = Num::parseInt(line[ColKdv].trimmed());
+        const std::optional<Money> amount = Money::parse(line[ColToplamTutar]);
+        if (!rate || !amount || *rate < 0 || *rate > kHighestRate)
+            continue;
+        const std::optional<NetLine> net = netLine(line, 1 + *rate / 100.0);
+        if (!net)
+            continue;
+        RateSums& sum = sums[static_cast<size_t>(*rate)];
+        sum.base += net->net();
+        sum.vat += *amount - net->net();
+    }
+    return sums;
 }
 
 class PageSetBuilder {
@@ -54,7 +99,7 @@ public:
     }
 
     // The line's fields 16 to 26; `net` is what the line adds to the running total.
-    bool fillLine(InvoiceRecord& r, const SaleLine& line, int position, bool pricesWithVat, double* net)
+    bool fillLine(InvoiceRecord& r, const SaleLine& line, int position, bool pricesWithVat, Money* net)
     {
         r[FieldLineNumber] = line[ColSiraNo];
         r[FieldBarcode] = line[ColBarkod];
@@ -68,45 +113,60 @@ public:
             r[FieldUnitPrice] = line[ColBirimFiyat];
             r[FieldAmount] = line[ColTutar];
             r[FieldNet] = line[ColToplamTutar];
-            return number(line[ColToplamTutar], QStringLiteral("TOPLAM TUTAR"), position, net);
+            const std::optional<Money> total = Money::parse(line[ColToplamTutar]);
+            if (!total)
+                return fail(QStringLiteral("%1. satırın TOPLAM TUTAR değeri sayı değil: \"%2\"")
+                                .arg(position)
+                                .arg(line[ColToplamTutar]));
+            *net = *total;
+            return true;
         }
         double price = 0, quantity = 0, discount = 0;
-        if (!number(line[ColBirimFiyat], QStringLiteral("BİRİM FİYAT"), position, &price))
-            return false;
-        if (!pricesWithVat) {
-            const std::optional<double> multiplier = InvoicePageSets::vatMultiplier(line[ColKdv]);
-            if (!multiplier)
-                return fail(QStringLiteral("%1. satırın KDV oranı tam sayı değil: \"%2\"").arg(position).arg(line[ColKdv]));
-            price /= *multiplier;
-        }
-        r[FieldUnitPrice] = Num::money(price);
-        // The amount is computed from the unit price as printed, rounded to two decimals.
-        if (!number(r[FieldUnitPrice], QStringLiteral("BİRİM FİYAT"), position, &price)
-            || !number(line[ColMiktar], QStringLiteral("MİKTAR"), position, &quantity))
-            return false;
-        r[FieldAmount] = Num::money(price * quantity);
-        double amount = 0;
-        if (!number(r[FieldAmount], QStringLiteral("TUTAR"), position, &amount)
+        if (!number(line[ColBirimFiyat], QStringLiteral("BİRİM FİYAT"), position, &price)
+            || !number(line[ColMiktar], QStringLiteral("MİKTAR"), position, &quantity)
             || !number(line[ColIndTop], QStringLiteral("İND TOP."), position, &discount))
             return false;
-        r[FieldNet] = Num::money(amount - discount);
-        *net = amount - discount;
+        double multiplier = 1;
+        if (!pricesWithVat) {
+            const std::optional<double> m = InvoicePageSets::vatMultiplier(line[ColKdv]);
+            if (!m)
+                return fail(QStringLiteral("%1. satırın KDV oranı tam sayı değil: \"%2\"").arg(position).arg(line[ColKdv]));
+            multiplier = *m;
+        }
+        // The unit price keeps its decimals (up to four); the amounts are
+        // computed from it unrounded and rounded to the kuruş, as the sale's.
+        const std::optional<NetLine> amounts = netLine(line, multiplier);
+        if (!amounts)
+            return fail(QStringLiteral("%1. satırın tutarı hesaplanamıyor").arg(position));
+        r[FieldUnitPrice] = Num::amount(price / multiplier);
+        r[FieldAmount] = amounts->amount.text();
+        if (!pricesWithVat)
+            r[FieldDiscount] = amounts->discount.text();
+        r[FieldNet] = amounts->net().text();
+        *net = amounts->net();
+        m_discounts += amounts->discount;
         return true;
     }
 
-    bool fillTotals(InvoiceRecord& r)
+    // The totals in kuruş: the VAT is the sum of the breakdown's lines; the
+    // subtotal is the lines' sum where they are printed without VAT, and
+    // the grand total less the VAT where they are printed with it.
+    bool fillTotals(InvoiceRecord& r, bool pricesWithVat, Money carry)
     {
-        const std::pair<int, const QString*> totals[] = {{FieldRunningTotal, &m_source.sttop},
-                                                         {FieldDiscountTotal, &m_source.indtop},
-                                                         {FieldVatTotal, &m_source.kdvtop},
-                                                         {FieldGrandTotal, &m_source.gentop}};
-        for (const auto& [field, text] : totals) {
-            const std::optional<double> value = Num::parse(*text);
-            if (!value)
+        for (const QString* text : {&m_source.sttop, &m_source.indtop, &m_source.kdvtop, &m_source.gentop}) {
+            if (!Money::parse(*text))
                 return fail(QStringLiteral("Fatura toplamı sayı değil: \"%1\"").arg(*text));
-            r[field] = formatAmount(*value, m_kind);
         }
-        r[FieldVatBreakdown] = InvoicePageSets::vatBreakdown(m_source.lines, m_kind);
+        const Money grandTotal = *Money::parse(m_source.gentop);
+        Money vat;
+        for (const RateSums& sum : vatSums(m_source.lines))
+            vat += sum.vat;
+        const bool withoutVat = m_kind == InvoiceKind::Sales && !pricesWithVat;
+        r[FieldRunningTotal] = (withoutVat ? carry : grandTotal - vat).text();
+        r[FieldDiscountTotal] = (withoutVat ? m_discounts : *Money::parse(m_source.indtop)).text();
+        r[FieldVatTotal] = vat.text();
+        r[FieldGrandTotal] = grandTotal.text();
+        r[FieldVatBreakdown] = InvoicePageSets::vatBreakdown(m_source.lines);
         QString words;
         if (!AmountWords::amountInWords(m_source.gentop, QStringLiteral("TL."), QStringLiteral("Kuruş"), &words,
                                         m_error))
@@ -119,6 +179,7 @@ private:
     const InvoiceSource& m_source;
     InvoiceKind m_kind;
     QString* m_error;
+    Money m_discounts; // the printed line discounts
 };
 
 } // namespace
@@ -139,21 +200,15 @@ std::optional<double> vatMultiplier(const QString& rate)
     return 1 + *r / 100.0;
 }
 
-QString vatBreakdown(const QList<SaleLine>& lines, InvoiceKind kind)
+QString vatBreakdown(const QList<SaleLine>& lines)
 {
-    std::array<double, kHighestRate + 1> sums{};
-    for (const SaleLine& line : lines) {
-        const std::optional<int> rate = Num::parseInt(line[ColKdv].trimmed());
-        const std::optional<double> amount = Num::parse(line[ColToplamTutar]);
-        if (!rate || !amount || *rate < 0 || *rate > kHighestRate)
-            continue;
-        sums[static_cast<size_t>(*rate)] += *amount / (1 + *rate / 100.0) * *rate / 100;
-    }
+    const VatSums sums = vatSums(lines);
     QString text;
     for (int r = 1; r <= kHighestRate; ++r) {
-        if (sums[static_cast<size_t>(r)] > 0)
-            text += QString::number(r) + QStringLiteral("% ") + formatAmount(sums[static_cast<size_t>(r)], kind)
-                + QStringLiteral("\r\n");
+        const RateSums& sum = sums[static_cast<size_t>(r)];
+        if (sum.base != Money() || sum.vat != Money())
+            text += u'%' + QString::number(r) + QStringLiteral(" Matrah ") + sum.base.text() + QStringLiteral(" KDV ")
+                + sum.vat.text() + QStringLiteral("\r\n");
     }
     return text;
 }
@@ -171,7 +226,7 @@ bool build(const InvoiceSource& source, InvoiceKind kind, bool pricesWithVat, in
         return builder.fail(QStringLiteral("Faturada satır yok"));
     QList<InvoicePageSet> built;
     InvoicePageSet set;
-    double carry = 0;
+    Money carry;
     for (qsizetype i = 0; i < source.lines.size(); ++i) {
         if (set.size() >= recordsPerSet) {
             built.append(set);
@@ -179,19 +234,19 @@ bool build(const InvoiceSource& source, InvoiceKind kind, bool pricesWithVat, in
             InvoiceRecord carried;
             builder.fillHeader(carried);
             carried[FieldName] = QStringLiteral("Nakli Yekün");
-            carried[FieldAmount] = carried[FieldNet] = carried[FieldRunningTotal] = formatAmount(carry, kind);
+            carried[FieldAmount] = carried[FieldNet] = carried[FieldRunningTotal] = carry.text();
             set.append(carried);
         }
         InvoiceRecord r;
         builder.fillHeader(r);
-        double net = 0;
+        Money net;
         if (!builder.fillLine(r, source.lines.at(i), static_cast<int>(i) + 1, pricesWithVat, &net))
             return false;
         carry += net;
-        r[FieldRunningTotal] = formatAmount(carry, kind);
+        r[FieldRunningTotal] = carry.text();
         set.append(r);
     }
-    if (!builder.fillTotals(set.last()))
+    if (!builder.fillTotals(set.last(), pricesWithVat, carry))
         return false;
     built.append(set);
     if (sets)

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class SaleTab;
+class ProductStore;
 
 // Entering a product into a sale, by barcode or by stock code: looked up
 // in URUN.dbs; a stock code already on the sale raises that line,
@@ -12,8 +15,13 @@ class SaleTab;
 // product row that cannot make a line (a price or discount that is not a
 // number) ends as NotFound. A barcode not found as it stands that reads as
 // a scale label (when the scale labels are switched on) enters the product
-// of its code with the label's weight, or the quantity that gives the
-// label's price, as a line of its own.
+// of its code as a line of its own: with the label's weight, or for a
+// price label at exactly the label's price.
+//
+// Every lookup of one store shares one connection and one prepared
+// statement per column, kept open from scan to scan; they are opened again
+// only when the file at the store's path is another one (the exchange
+// renamed a new store over it) or was missing.
 struct EntryOutcome {
     enum Kind { Added, Merged, NotFound, Failed };
     Kind kind = NotFound;
@@ -26,17 +34,20 @@ struct EntryOutcome {
 class ProductLookup {
 public:
     // `urunDbs`: the product store; `fytno`: the price level text.
-    ProductLookup(QString urunDbs, QString fytno, ScaleSettings scale = {})
-        : m_path(std::move(urunDbs)), m_fytno(std::move(fytno)), m_scale(std::move(scale)) {}
+    ProductLookup(QString urunDbs, QString fytno, ScaleSettings scale = {});
 
     EntryOutcome enterBarcode(SaleTab& sale, const QString& barcode) const;
     EntryOutcome enterStockCode(SaleTab& sale, const QString& stockCode) const;
 
+    // How many times the store at `urunDbs` has been opened for lookups in
+    // this program.
+    static int storeOpens(const QString& urunDbs);
+
 private:
-    EntryOutcome enter(SaleTab& sale, const QString& column, const QString& value) const;
+    EntryOutcome enter(SaleTab& sale, int key, const QString& value) const;
     EntryOutcome enterScaleLabel(SaleTab& sale, const QString& barcode) const;
 
-    QString m_path;
+    std::shared_ptr<ProductStore> m_store;
     QString m_fytno;
     ScaleSettings m_scale;
 };

@@ -9,9 +9,9 @@ namespace {
 
 const QString kZero = QStringLiteral("0,00");
 
-std::optional<double> num(const QString& text)
+bool countsInTotals(int col)
 {
-    return Num::parse(text);
+    return col == ColKdv || col == ColIndTop || col == ColToplamTutar;
 }
 
 } // namespace
@@ -114,47 +114,87 @@ void SaleTab::setSelected(int row)
 
 void SaleTab::setCell(int row, int col, const QString& text)
 {
-    m_lines[row][col] = text;
+    SaleLine& line = m_lines[row];
+    if (line[col] == text)
+        return;
+    const bool counted = countsInTotals(col);
+    if (counted)
+        count(line, -1);
+    line[col] = text;
+    if (counted)
+        count(line, 1);
+    if (col == ColStokKodu)
+        indexStockCodes();
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+void SaleTab::count(const SaleLine& line, int sign)
+{
+    // A rate that is not a number counts as 0: no VAT, the whole amount net.
+    const double rate = Num::parse(line[ColKdv]).value_or(0);
+    if (const std::optional<Money> total = Money::parse(line[ColToplamTutar]))
+        m_grossByRate[rate] += sign > 0 ? *total : -*total;
+    if (const std::optional<Money> discount = Money::parse(line[ColIndTop]))
+        m_discounts += sign > 0 ? *discount : -*discount;
+}
+
+void SaleTab::indexStockCodes()
+{
+    m_rowOfStockCode.clear();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (!m_lines.at(i).weighed && !m_rowOfStockCode.contains(m_lines.at(i)[ColStokKodu]))
+            m_rowOfStockCode.insert(m_lines.at(i)[ColStokKodu], i);
+    }
+}
+
 int SaleTab::findStockCode(const QString& stkod) const
 {
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (!m_lines.at(i).weighed && m_lines.at(i)[ColStokKodu] == stkod)
-            return static_cast<int>(i + 1);
-    return 0;
+    const auto found = m_rowOfStockCode.constFind(stkod);
+    return found == m_rowOfStockCode.cend() ? 0 : found.value() + 1;
 }
 
 std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno)
 {
-    if (!product.hasFields({QStringLiteral("barkod"), QStringLiteral("stkod"), QStringLiteral("cinsi"),
-                            QStringLiteral("birim"), QStringLiteral("kdv"), QStringLiteral("plu"),
-                            QStringLiteral("dep")}))
+    return productLine(product, productColumns([&product](const QString& name) { return product.columnIndex(name); },
+                                               fytno));
+}
+
+std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns& c)
+{
+    if (product.eof())
         return std::nullopt;
-    std::optional<double> price = product.number(priceColumn(fytno));
+    for (int column : {c.barkod, c.stkod, c.cinsi, c.birim, c.kdv, c.plu, c.dep}) {
+        if (column < 0)
+            return std::nullopt;
+    }
+    std::optional<double> price = product.number(c.price);
     if (price && !(*price > 0)) {
         // A level price of zero or less falls back to the base price, as it is.
-        price = product.number(QStringLiteral("brfiyat"));
+        price = product.number(c.brfiyat);
     }
-    const std::optional<double> discount = product.number(QStringLiteral("indirm"));
+    const std::optional<double> discount = product.number(c.indirm);
     if (!price || !discount)
         return std::nullopt;
     SaleLine line;
-    line[ColBarkod] = product.text(QStringLiteral("barkod"));
-    line[ColStokKodu] = product.text(QStringLiteral("stkod"));
-    line[ColCinsi] = product.text(QStringLiteral("cinsi"));
-    line[ColBirim] = product.text(QStringLiteral("birim"));
-    line[ColKdv] = product.text(QStringLiteral("kdv"));
-    line[ColBirimFiyat] = Num::amount(*price);
+    const QString priceText = Num::amount(*price), discountText = Num::amount(*discount);
+    const std::optional<Money> amount = Money::times(priceText, QStringLiteral("1"));
+    const std::optional<Money> discountTotal = Money::times(discountText, QStringLiteral("1"));
+    if (!amount || !discountTotal)
+        return std::nullopt;
+    line[ColBarkod] = product.text(c.barkod);
+    line[ColStokKodu] = product.text(c.stkod);
+    line[ColCinsi] = product.text(c.cinsi);
+    line[ColBirim] = product.text(c.birim);
+    line[ColKdv] = product.text(c.kdv);
+    line[ColBirimFiyat] = priceText;
     line[ColMiktar] = QStringLiteral("1");
-    line[ColTutar] = Num::amount(1 * *price);
-    line[ColInd] = Num::amount(*discount);
-    line[ColIndTop] = Num::amount(*discount);
-    line[ColToplamTutar] = Num::amount(*price - *discount);
-    line[ColPlu] = product.text(QStringLiteral("plu"));
-    line[ColDep] = product.text(QStringLiteral("dep"));
+    line[ColTutar] = amount->text();
+    line[ColInd] = discountText;
+    line[ColIndTop] = discountTotal->text();
+    line[ColToplamTutar] = (*amount - *discountTotal).text();
+    line[ColPlu] = product.text(c.plu);
+    line[ColDep] = product.text(c.dep);
     return line;
 }
 
@@ -163,26 +203,30 @@ int SaleTab::appendLine(const SaleLine& line)
     const int added = static_cast<int>(m_lines.size());
     beginInsertRows({}, added, added);
     m_lines.append(line);
+    m_lines.last()[ColSiraNo] = QString::number(added + 1);
     endInsertRows();
+    count(m_lines.last(), 1);
+    if (!line.weighed && !m_rowOfStockCode.contains(line[ColStokKodu]))
+        m_rowOfStockCode.insert(line[ColStokKodu], added);
     return added;
 }
 
-// Columns 8, 10 and 11 from the quantity; a step whose operand is not a
-// number is skipped and the next one still runs.
+// Columns 8, 10 and 11 from the quantity, each amount rounded to the kuruş;
+// a step whose operand is not a number is skipped and the next one still
+// runs. A price label's line keeps the label's amount.
 void SaleTab::recomputeLine(int row)
 {
+    if (m_lines.at(row).priceLabel)
+        return;
     const SaleLine& l = m_lines.at(row);
-    const auto qty = num(l[ColMiktar]);
-    const auto price = num(l[ColBirimFiyat]);
-    if (qty && price)
-        setCell(row, ColTutar, Num::amount(*qty * *price));
-    const auto discount = num(l[ColInd]);
-    if (qty && discount)
-        setCell(row, ColIndTop, Num::amount(*qty * *discount));
-    const auto amount = num(m_lines.at(row)[ColTutar]);
-    const auto discountTotal = num(m_lines.at(row)[ColIndTop]);
+    if (const std::optional<Money> amount = Money::times(l[ColBirimFiyat], l[ColMiktar]))
+        setCell(row, ColTutar, amount->text());
+    if (const std::optional<Money> discount = Money::times(m_lines.at(row)[ColInd], m_lines.at(row)[ColMiktar]))
+        setCell(row, ColIndTop, discount->text());
+    const std::optional<Money> amount = Money::parse(m_lines.at(row)[ColTutar]);
+    const std::optional<Money> discountTotal = Money::parse(m_lines.at(row)[ColIndTop]);
     if (amount && discountTotal)
-        setCell(row, ColToplamTutar, Num::amount(*amount - *discountTotal));
+        setCell(row, ColToplamTutar, (*amount - *discountTotal).text());
 }
 
 void SaleTab::setWeighedQuantity(int row, const QString& quantity)
@@ -190,8 +234,32 @@ void SaleTab::setWeighedQuantity(int row, const QString& quantity)
     if (row < 0 || row >= m_lines.size())
         return;
     m_lines[row].weighed = true;
+    const QString& code = m_lines.at(row)[ColStokKodu];
+    if (m_rowOfStockCode.value(code, -1) == row) {
+        // It was the first of its code: the next unweighed one, if any, comes after it.
+        m_rowOfStockCode.remove(code);
+        for (int i = row + 1; i < m_lines.size(); ++i) {
+            if (!m_lines.at(i).weighed && m_lines.at(i)[ColStokKodu] == code) {
+                m_rowOfStockCode.insert(code, i);
+                break;
+            }
+        }
+    }
     setCell(row, ColMiktar, quantity);
     recomputeLine(row);
+    computeTotals();
+}
+
+void SaleTab::setLabelPrice(int row, const QString& quantity, Money price)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    m_lines[row].priceLabel = true;
+    setWeighedQuantity(row, quantity);
+    setCell(row, ColInd, kZero);
+    setCell(row, ColIndTop, kZero);
+    setCell(row, ColTutar, price.text());
+    setCell(row, ColToplamTutar, price.text());
     computeTotals();
 }
 
@@ -200,7 +268,7 @@ void SaleTab::raiseQuantity(int position)
     const int row = position - 1;
     if (row < 0 || row >= m_lines.size())
         return;
-    if (const auto qty = num(m_lines.at(row)[ColMiktar]))
+    if (const auto qty = Num::parse(m_lines.at(row)[ColMiktar]))
         setCell(row, ColMiktar, Num::plain(*qty + 1));
     recomputeLine(row);
     computeTotals();
@@ -210,6 +278,8 @@ void SaleTab::setQuantity(const QString& quantity)
 {
     if (m_selected < 0 || m_selected >= m_lines.size())
         return;
+    // A quantity typed over a price label's makes an ordinary line of it.
+    m_lines[m_selected].priceLabel = false;
     setCell(m_selected, ColMiktar, quantity);
     recomputeLine(m_selected);
     m_texts.nkit = kZero;
@@ -218,7 +288,12 @@ void SaleTab::setQuantity(const QString& quantity)
 
 void SaleTab::renumber()
 {
-    for (int i = 0; i < m_lines.size(); ++i)
+    renumberFrom(0);
+}
+
+void SaleTab::renumberFrom(int row)
+{
+    for (int i = std::max(row, 0); i < m_lines.size(); ++i)
         setCell(i, ColSiraNo, QString::number(i + 1));
 }
 
@@ -227,11 +302,18 @@ bool SaleTab::removeSelected()
     const int i = m_selected;
     if (i < 0 || i >= m_lines.size())
         return false;
+    count(m_lines.at(i), -1);
+    const QString code = m_lines.at(i)[ColStokKodu];
+    const bool last = i == m_lines.size() - 1;
     beginRemoveRows({}, i, i);
     m_lines.removeAt(i);
     endRemoveRows();
+    if (!last)
+        indexStockCodes(); // the rows after it moved up
+    else if (m_rowOfStockCode.value(code, -1) == i)
+        m_rowOfStockCode.remove(code); // it was the first of its code, so the only one
     setSelected(m_lines.isEmpty() ? -1 : std::min(i, static_cast<int>(m_lines.size()) - 1));
-    renumber();
+    renumberFrom(i);
     computeTotals();
     return true;
 }
@@ -252,6 +334,9 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     beginResetModel();
     m_lines.clear();
     m_selected = -1;
+    m_grossByRate.clear();
+    m_discounts = Money();
+    m_rowOfStockCode.clear();
     endResetModel();
     m_texts.cr1 = defaultCode;
     m_texts.cr2 = defaultTitle;
@@ -267,28 +352,28 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     emit changed();
 }
 
+Money SaleTab::grandTotal() const
+{
+    Money gross;
+    for (const auto& [rate, sum] : m_grossByRate)
+        gross += sum;
+    return gross;
+}
+
 void SaleTab::computeTotals()
 {
-    // Summed in double precision and rounded only when written, so a total
-    // is right to the kuruş however large the sale.
-    double net = 0, gross = 0, vat = 0, discount = 0;
-    for (const SaleLine& l : std::as_const(m_lines)) {
-        const auto rate = num(l[ColKdv]);
-        const double divisor = rate ? 1 + *rate / 100 : 1;
-        const auto total = num(l[ColToplamTutar]);
-        if (total) {
-            net += *total / divisor;
-            gross += *total;
-            if (rate)
-                vat += (*rate / 100) * (*total / divisor);
-        }
-        if (const auto d = num(l[ColIndTop]))
-            discount += *d;
+    // The VAT-exclusive subtotal and the VAT keep four decimals, taken out
+    // of each rate's exact sum; the grand total is the sum of the lines.
+    double net = 0, vat = 0;
+    for (const auto& [rate, sum] : m_grossByRate) {
+        const double divisor = 1 + rate / 100;
+        net += sum.toDouble() / divisor;
+        vat += (rate / 100) * (sum.toDouble() / divisor);
     }
     m_texts.sttop = Num::amount(net);
     m_texts.kdvtop = Num::amount(vat);
-    m_texts.gentop = Num::amount(gross);
-    m_texts.indtop = Num::amount(discount);
+    m_texts.gentop = grandTotal().text();
+    m_texts.indtop = m_discounts.text();
     emit changed();
 }
 
@@ -302,20 +387,21 @@ void SaleTab::recomputePayment()
 // before stays.
 void SaleTab::paymentSteps()
 {
-    const auto total = num(m_texts.gentop), card = num(m_texts.krd), cash = num(m_texts.nkit);
+    const auto total = Money::parse(m_texts.gentop), card = Money::parse(m_texts.krd),
+               cash = Money::parse(m_texts.nkit);
     if (!total || !card || !cash)
         return;
-    m_texts.bky = Num::amount(*total - *card - *cash);
-    const auto handed = num(m_texts.para);
+    m_texts.bky = (*total - *card - *cash).text();
+    const auto handed = Money::parse(m_texts.para);
     if (!handed)
         return;
-    const double change = *handed - *cash;
-    m_texts.prust = change < 0 ? kZero : Num::amount(change);
+    const Money change = *handed - *cash;
+    m_texts.prust = change < Money() ? kZero : change.text();
     for (QString* field : {&m_texts.gentop, &m_texts.krd, &m_texts.nkit, &m_texts.bky, &m_texts.para, &m_texts.prust}) {
-        const auto v = num(*field);
+        const auto v = Money::parse(*field);
         if (!v)
             return;
-        *field = Num::amount(*v);
+        *field = v->text();
     }
     if (m_lines.isEmpty())
         m_texts.gentop = m_texts.krd = m_texts.nkit = m_texts.bky = m_texts.para = m_texts.prust = kZero;
@@ -323,8 +409,8 @@ void SaleTab::paymentSteps()
 
 QString reducedSaleChange(const QString& cash, const QString& grandTotal)
 {
-    const double handed = Num::parseOr(cash, 0);
-    return handed < 1 ? kZero : Num::amount(handed - Num::parseOr(grandTotal, 0));
+    const Money handed = Money::parse(cash).value_or(Money());
+    return handed < Money::fromKurus(100) ? kZero : (handed - Money::parse(grandTotal).value_or(Money())).text();
 }
 
 void SaleTab::resetCash()
@@ -347,16 +433,16 @@ void SaleTab::setCustomer(const SaleCustomer& c)
 
 void SaleTab::fillCash()
 {
-    const auto total = num(m_texts.gentop), card = num(m_texts.krd);
+    const auto total = Money::parse(m_texts.gentop), card = Money::parse(m_texts.krd);
     if (total && card)
-        m_texts.nkit = Num::amount(*total - *card);
+        m_texts.nkit = (*total - *card).text();
     recomputePayment();
 }
 
 void SaleTab::fillCard()
 {
-    const auto total = num(m_texts.gentop), cash = num(m_texts.nkit);
+    const auto total = Money::parse(m_texts.gentop), cash = Money::parse(m_texts.nkit);
     if (total && cash)
-        m_texts.krd = Num::amount(*total - *cash);
+        m_texts.krd = (*total - *cash).text();
     recomputePayment();
 }

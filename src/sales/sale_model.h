@@ -1,10 +1,14 @@
 #pragma once
 
+#include "shell/money.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class DbRows;
@@ -20,6 +24,7 @@ enum SaleCol {
 struct SaleLine {
     std::array<QString, SaleColumnCount> cells;
     bool weighed = false; // from a scale label: its quantity is the label's, never raised by a scan
+    bool priceLabel = false; // its amount is a price label's price; the quantity only says how much
     QString& operator[](int col) { return cells[static_cast<size_t>(col)]; }
     const QString& operator[](int col) const { return cells[static_cast<size_t>(col)]; }
 };
@@ -34,10 +39,37 @@ struct SaleCustomer {
 // fiyat1 to fiyat5, anything else the base price brfiyat.
 QString priceColumn(const QString& fytno);
 
-// The sale line of a product row at price level `fytno`; nullopt when a
-// value cannot be read (a missing column, a price or discount that is not a
-// number).
+// The sale line of a product row at price level `fytno`, quantity 1, its
+// amounts rounded to the kuruş; nullopt when a value cannot be read (a
+// missing column, a price or discount that is not a number).
 std::optional<SaleLine> productLine(const DbRows& product, const QString& fytno);
+
+// The positions of the columns a sale line is built from, in the rows of a
+// product statement; -1 for a column the table lacks. `price` is the price
+// level's column.
+struct ProductColumns {
+    int barkod = -1, stkod = -1, cinsi = -1, birim = -1, kdv = -1, plu = -1, dep = -1;
+    int price = -1, brfiyat = -1, indirm = -1;
+};
+// The positions of `columnOf` (a name to its position) at price level `fytno`.
+template <typename ColumnOf>
+ProductColumns productColumns(const ColumnOf& columnOf, const QString& fytno)
+{
+    ProductColumns c;
+    c.barkod = columnOf(QStringLiteral("barkod"));
+    c.stkod = columnOf(QStringLiteral("stkod"));
+    c.cinsi = columnOf(QStringLiteral("cinsi"));
+    c.birim = columnOf(QStringLiteral("birim"));
+    c.kdv = columnOf(QStringLiteral("kdv"));
+    c.plu = columnOf(QStringLiteral("plu"));
+    c.dep = columnOf(QStringLiteral("dep"));
+    c.price = columnOf(priceColumn(fytno));
+    c.brfiyat = columnOf(QStringLiteral("brfiyat"));
+    c.indirm = columnOf(QStringLiteral("indirm"));
+    return c;
+}
+// productLine() with the columns found once for the statement.
+std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns& columns);
 
 // Column headers, widths in twips and alignments of the three sale lists:
 // l1 and l11 have 14 columns (aligned a little differently), the reduced
@@ -64,9 +96,11 @@ struct SaleTexts {
     QString cr1, cr2;
 };
 
-// One sale: its lines, totals, payment fields and customer, as texts.
-// Operations follow the cashier's commands; every line change ends with a
-// totals recomputation by the caller or the operation itself.
+// One sale: its lines, totals, payment fields and customer, shown as texts.
+// A line's amount is rounded to the kuruş when it is computed; the sale
+// keeps the sums of its lines' amounts as exact Money, brought up to date by
+// the difference each change of a line makes, so the grand total is always
+// the sum of the line amounts and no change walks the whole sale.
 class SaleTab : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -94,11 +128,14 @@ public:
     // exactly, weighed rows left out, or 0.
     int findStockCode(const QString& stkod) const;
 
-    // Appends `line`; returns its row.
+    // Appends `line` numbered with its position; returns its row.
     int appendLine(const SaleLine& line);
 
     // Row `row` (0-based) becomes a weighed line of `quantity`; recomputes.
     void setWeighedQuantity(int row, const QString& quantity);
+    // Row `row` becomes a price label's line: its amount is `price` exactly,
+    // no discount, `quantity` as derived from it.
+    void setLabelPrice(int row, const QString& quantity, Money price);
     // Row p (1-based) up by one; recomputes the line and totals.
     void raiseQuantity(int position);
     // The quantity text as typed on the selected row; recomputes.
@@ -114,8 +151,10 @@ public:
     // cleared; default customer labels set. Code, tag stay.
     void clear(const QString& defaultCode, const QString& defaultTitle);
 
-    // The four totals from the lines.
+    // The four totals shown from the sums of the lines.
     void computeTotals();
+    // The grand total: the sum of the line amounts.
+    Money grandTotal() const;
     // Balance, change and the payment fields reformatted.
     void recomputePayment();
     // F8: cash = grand total - card; F9: card = grand total - cash.
@@ -137,9 +176,19 @@ signals:
 private:
     void recomputeLine(int row);
     void paymentSteps();
+    void renumberFrom(int row);
+    // Adds (sign 1) or takes back (sign -1) what a line adds to the sums.
+    void count(const SaleLine& line, int sign);
+    void indexStockCodes();
 
     const QList<SaleColumnLayout>& m_columns;
     QList<SaleLine> m_lines;
+    // Line amounts summed by VAT rate (lines without a readable rate under
+    // 0), and the discount totals.
+    std::map<double, Money> m_grossByRate;
+    Money m_discounts;
+    // The first unweighed row of each stock code.
+    QHash<QString, int> m_rowOfStockCode;
     SaleTexts m_texts;
     SaleCustomer m_customer;
     int m_selected = -1;

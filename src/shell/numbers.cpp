@@ -179,7 +179,11 @@ QString fixed(double value, int intDigits, int decimals, QChar point)
     return negative ? u'-' + s : s;
 }
 
-std::optional<double> parse(const QString& text)
+namespace {
+
+// The sign and digits of Turkish number text, a point where the decimal
+// comma stood; nullopt when the text is not a number.
+std::optional<std::pair<bool, QString>> numberDigits(const QString& text)
 {
     const QString t = text.trimmed();
     qsizetype i = 0;
@@ -207,11 +211,48 @@ std::optional<double> parse(const QString& text)
     }
     if (!anyDigit)
         return std::nullopt;
+    return std::pair{negative, digits};
+}
+
+} // namespace
+
+std::optional<double> parse(const QString& text)
+{
+    const auto read = numberDigits(text);
+    if (!read)
+        return std::nullopt;
     bool ok = false;
-    const double v = digits.toDouble(&ok);
+    const double v = read->second.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return negative ? -v : v;
+    return read->first ? -v : v;
+}
+
+std::optional<ExactNumber> parseExact(const QString& text)
+{
+    const auto read = numberDigits(text);
+    if (!read)
+        return std::nullopt;
+    QString digits = read->second;
+    int decimals = 0;
+    if (const qsizetype point = digits.indexOf(u'.'); point >= 0) {
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        decimals = static_cast<int>(digits.size() - point - 1);
+        digits.remove(point, 1);
+    }
+    qsizetype first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == u'0')
+        ++first;
+    digits = digits.mid(first);
+    if (digits.isEmpty())
+        return ExactNumber{0, 0};
+    if (digits.size() > 18)
+        return std::nullopt; // more digits than 64 bits hold exactly
+    ExactNumber n{digits.toLongLong(), decimals};
+    if (read->first)
+        n.units = -n.units;
+    return n;
 }
 
 double parseOr(const QString& text, double fallback)

@@ -36,6 +36,15 @@ QString fixed(double value, int intDigits, int decimals, QChar point = u',');
 // optional "," decimal part, spaces around. Anything else is not a number.
 std::optional<double> parse(const QString& text);
 
+// A number read exactly: units / 10^decimals (trailing zeros of the
+// fraction dropped). Nullopt when the text is not a number or holds more
+// than 18 significant digits.
+struct ExactNumber {
+    qint64 units = 0;
+    int decimals = 0;
+};
+std::optional<ExactNumber> parseExact(const QString& text);
+
 // parse(), or `fallback` where the text is not a number.
 double parseOr(const QString& text, double fallback);
 

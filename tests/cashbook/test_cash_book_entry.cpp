@@ -70,6 +70,16 @@ private slots:
                                                      << AmountCheck::NotANumber;
         QTest::newRow("empty field") << CashBookEntry{"5", "", "0", "0", ""} << AmountCheck::NotANumber;
         QTest::newRow("the note is no amount") << CashBookEntry{"5", "0", "0", "0", "1,,1"} << AmountCheck::Ready;
+        QTest::newRow("the largest amount") << CashBookEntry{"999.999.999,99", "0", "0", "0", ""} << AmountCheck::Ready;
+        QTest::newRow("a negative amount") << CashBookEntry{"-5000", "0", "0", "0", ""} << AmountCheck::OutOfRange;
+        QTest::newRow("negative beside a good one") << CashBookEntry{"100", "0", "-0,01", "0", ""}
+                                                    << AmountCheck::OutOfRange;
+        QTest::newRow("a billion") << CashBookEntry{"0", "1.000.000.000", "0", "0", ""} << AmountCheck::OutOfRange;
+        QTest::newRow("26 digits") << CashBookEntry{"0", "0", "0", "12345678901234567890123456", ""}
+                                   << AmountCheck::OutOfRange;
+        QTest::newRow("a tenth of a kuruş over") << CashBookEntry{"999999999,991", "0", "0", "0", ""}
+                                                 << AmountCheck::OutOfRange;
+        QTest::newRow("not a number wins") << CashBookEntry{"-5", "1,,5", "0", "0", ""} << AmountCheck::NotANumber;
     }
 
     void amounts()
@@ -77,6 +87,14 @@ private slots:
         QFETCH(CashBookEntry, entry);
         QFETCH(AmountCheck, expected);
         QCOMPARE(checkAmounts(entry), expected);
+        if (expected != AmountCheck::NotANumber)
+            QCOMPARE(amountRangeMessage(entry).isEmpty(), expected != AmountCheck::OutOfRange);
+    }
+
+    void rangeMessageNamesTheAmount()
+    {
+        QCOMPARE(amountRangeMessage(CashBookEntry{"1", "0", "-5000", "0", ""}),
+                 QStringLiteral("İADE NAKİT ÖDEME tutarı 0 ile 999.999.999,99 arasında olmalıdır: -5000"));
     }
 
     void reply_data()

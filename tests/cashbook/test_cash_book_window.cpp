@@ -6,6 +6,7 @@
 #include "support/modal.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,6 +361,42 @@ private slots:
         const QList<QByteArray> stored = storedEntries(logPath());
         QCOMPARE(stored.size(), 1);
         QVERIFY(stored.first().endsWith("<123>1<123>"));
+    }
+
+    // The key filter passes a paste: the amount is checked again on F2,
+    // and nothing goes to the service until it is right.
+    void amountsOutOfRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << "-5000"
+                                  << "KASA NAKİT tutarı 0 ile 999.999.999,99 arasında olmalıdır: -5000";
+        QTest::newRow("26 digits") << "12345678901234567890123456"
+                                   << "KASA NAKİT tutarı 0 ile 999.999.999,99 arasında olmalıdır: "
+                                      "12345678901234567890123456";
+    }
+    void amountsOutOfRangeAreRefused()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, message);
+        startService();
+        openConnected();
+        QLineEdit* cash = field("Text1");
+        cash->setFocus();
+        QTRY_COMPARE(cash->selectedText(), cash->text());
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(cash, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(cash->text(), pasted);
+        pressF2();
+        QCOMPARE(askedTexts(), QStringList{message});
+        QVERIFY(m_window->isVisible());
+        QVERIFY(saveButton()->isEnabled());
+        typeAmount("Text1", QStringLiteral("5"));
+        pressF2();
+        verifyClosed(QDialog::Accepted);
+        const QList<QByteArray> stored = storedEntries(logPath());
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(stored.first().contains("<123>5<123>0,00<123>"));
     }
 
     void noConnectionClosesAfterTheCheck_data()

@@ -7,6 +7,7 @@
 #include "invoice/invoice_printing.h"
 #include "invoice/invoice_renderer.h"
 #include "printing/printer_service.h"
+#include "shell/money.h"
 #include "support/sale_lines.h"
 
 #include <QFile>
@@ -179,12 +180,13 @@ private slots:
             }
         }
         QCOMPARE(next, lines + 1);
-        // Totals only on the last record of the invoice.
+        // Totals only on the last record of the invoice: the VAT of the
+        // lines, and the subtotal that makes up the grand total with it.
         const InvoiceRecord& last = sets.last().last();
-        QCOMPARE(last[FieldRunningTotal], QStringLiteral("1.234,56"));
         QCOMPARE(last[FieldGrandTotal], QStringLiteral("1.234,56"));
         QCOMPARE(last[FieldGrandTotalWords], QStringLiteral("Binikiyüzotuzdört TL. Ellialtı Kuruş "));
-        QCOMPARE(last[FieldVatTotal], QStringLiteral("188,32"));
+        QCOMPARE(*Money::parse(last[FieldRunningTotal]) + *Money::parse(last[FieldVatTotal]),
+                 *Money::parse(last[FieldGrandTotal]));
         QVERIFY(!last[FieldVatBreakdown].isEmpty());
         for (const InvoicePageSet& set : sets)
             for (const InvoiceRecord& rec : set)
@@ -212,12 +214,27 @@ private slots:
                                      << QStringList{"100,00", "200,00", "0,00", "200,00", "200,00"};
         QTest::newRow("with VAT") << true << line(1, "118,00", "18", "2", "0,00", "236,00")
                                   << QStringList{"118,00", "236,00", "0,00", "236,00", "236,00"};
+        // The discount is without VAT too: 1,00 / 1,08.
         QTest::newRow("rate 8") << false << line(1, "10,80", "8", "3", "1,00", "31,40")
-                                << QStringList{"10,00", "30,00", "1,00", "29,00", "29,00"};
+                                << QStringList{"10,00", "30,00", "0,93", "29,07", "29,07"};
         QTest::newRow("rate 0") << false << line(1, "5,55", "0", "1,5", "0,00", "8,33")
                                 << QStringList{"5,55", "8,33", "0,00", "8,33", "8,33"};
-        QTest::newRow("rounded price") << false << line(1, "10,00", "18", "3", "0,00", "30,00")
-                                       << QStringList{"8,47", "25,41", "0,00", "25,41", "25,41"};
+        // The amount comes from the unrounded price: 30,00 / 1,18 = 25,42, not 3 × 8,47.
+        QTest::newRow("unrounded price") << false << line(1, "10,00", "18", "3", "0,00", "30,00")
+                                         << QStringList{"8,4746", "25,42", "0,00", "25,42", "25,42"};
+        QTest::newRow("8,125 × 100") << false << line(1, "9,5875", "18", "100", "0,00", "958,75")
+                                     << QStringList{"8,125", "812,50", "0,00", "812,50", "812,50"};
+        // A price label's line: its amount is the label's, not 4,241 × 10,2818 = 43,61.
+        const auto labelled = [](SaleLine l) {
+            l.priceLabel = true;
+            return l;
+        };
+        QTest::newRow("price label with VAT") << true << labelled(line(1, "10,2818", "1", "4,241", "0,00", "43,60"))
+                                              << QStringList{"10,2818", "43,60", "0,00", "43,60", "43,60"};
+        QTest::newRow("price label without VAT") << false << labelled(line(1, "10,2818", "1", "4,241", "0,00", "43,60"))
+                                                 << QStringList{"10,18", "43,17", "0,00", "43,17", "43,17"};
+        QTest::newRow("four decimals with VAT") << true << line(1, "1,2345", "18", "2", "0,00", "2,47")
+                                                << QStringList{"1,2345", "2,47", "0,00", "2,47", "2,47"};
         QTest::newRow("thousands") << true << line(1, "1.250,5", "18", "2", "1,00", "2.500,00")
                                    << QStringList{"1.250,50", "2.501,00", "1,00", "2.500,00", "2.500,00"};
     }
@@ -246,6 +263,7 @@ private slots:
         InvoiceSource s = source(0);
         s.lines = {line(1, "12,3457", "18", "2", "0,00", "24,69"), line(2, "1,00", "8", "1", "0,00", "1,00")};
         s.sttop = s.gentop = QStringLiteral("25,6912");
+        s.kdvtop = QStringLiteral("3,8404");
         QList<InvoicePageSet> sets;
         QString error;
         QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Return, true, 1, &sets, &error), qPrintable(error));
@@ -257,10 +275,13 @@ private slots:
         QCOMPARE(first[FieldRunningTotal], QStringLiteral("24,69"));
         QCOMPARE(sets.at(1).at(0)[FieldName], QStringLiteral("Nakli Yekün"));
         QCOMPARE(sets.at(1).at(0)[FieldNet], QStringLiteral("24,69"));
+        // Totals, VAT and its breakdown in kuruş; only the unit price shows more.
         const InvoiceRecord& last = sets.at(1).at(1);
-        QCOMPARE(last[FieldRunningTotal], QStringLiteral("25,6912")); // up to four decimals
+        QCOMPARE(last[FieldRunningTotal], QStringLiteral("21,85"));
+        QCOMPARE(last[FieldVatTotal], QStringLiteral("3,84"));
+        QCOMPARE(last[FieldGrandTotal], QStringLiteral("25,69"));
         QCOMPARE(last[FieldGrandTotalWords], QStringLiteral("Yirmibeş TL. Altmışdokuz Kuruş "));
-        QCOMPARE(last[FieldVatBreakdown], QStringLiteral("8% 0,0741\r\n18% 3,7663\r\n"));
+        QCOMPARE(last[FieldVatBreakdown], QStringLiteral("%8 Matrah 0,93 KDV 0,07\r\n%18 Matrah 20,92 KDV 3,77\r\n"));
     }
 
     void unreadableValuesStopTheInvoice_data()
@@ -311,22 +332,78 @@ private slots:
     {
         QTest::addColumn<QList<SaleLine>>("lines");
         QTest::addColumn<QString>("text");
-        QTest::newRow("18") << QList<SaleLine>{line(1, "118,00", "18", "2", "0,00", "236,00")} << "18% 36,00\r\n";
+        QTest::newRow("18") << QList<SaleLine>{line(1, "118,00", "18", "2", "0,00", "236,00")}
+                            << "%18 Matrah 200,00 KDV 36,00\r\n";
         QTest::newRow("8 before 18") << QList<SaleLine>{line(1, "118,00", "18", "1", "0,00", "118,00"),
                                                         line(2, "108,00", "8", "1", "0,00", "108,00"),
                                                         line(3, "59,00", "18", "1", "0,00", "59,00")}
-                                     << "8% 8,00\r\n18% 27,00\r\n";
+                                     << "%8 Matrah 100,00 KDV 8,00\r\n%18 Matrah 150,00 KDV 27,00\r\n";
         QTest::newRow("rate 0 is not listed") << QList<SaleLine>{line(1, "10,00", "0")} << "";
         QTest::newRow("unreadable lines add nothing")
             << QList<SaleLine>{line(1, "10,00", "x"), line(2, "10,00", "101"), line(3, "10,00", "18,5"),
                                line(4, "1", "18", "1", "0,00", "yok"), line(5, "11,80", "18")}
-            << "18% 1,80\r\n";
+            << "%18 Matrah 10,00 KDV 1,80\r\n";
+        // Each line's base is rounded on its own; the VAT is what the lines charge beyond it,
+        // so the breakdown adds up to the lines (a VAT of 1.162,10 beside a total's 1.162,11 no more).
+        QTest::newRow("bases and VAT add up to the lines")
+            << QList<SaleLine>{line(1, "10,00", "18", "1", "0,00", "10,00"), line(2, "10,00", "18", "1", "0,00", "10,00"),
+                               line(3, "10,00", "18", "1", "0,00", "10,00")}
+            << "%18 Matrah 25,41 KDV 4,59\r\n";
+        QTest::newRow("discount without VAT")
+            << QList<SaleLine>{line(1, "10,80", "8", "3", "1,00", "31,40")} << "%8 Matrah 29,07 KDV 2,33\r\n";
     }
     void vatBreakdown()
     {
         QFETCH(QList<SaleLine>, lines);
         QFETCH(QString, text);
-        QCOMPARE(InvoicePageSets::vatBreakdown(lines, InvoiceKind::Sales), text);
+        QCOMPARE(InvoicePageSets::vatBreakdown(lines), text);
+    }
+
+    // A "Kdv Hariç" invoice adds up: its lines to the subtotal, its
+    // breakdown to the VAT, the two to the grand total.
+    void withoutVatAddsUp_data()
+    {
+        QTest::addColumn<QList<SaleLine>>("lines");
+        QTest::addColumn<QString>("gentop");
+        QTest::addColumn<QStringList>("totals"); // subtotal, discount, VAT, grand total
+        QTest::addColumn<QString>("breakdown");
+        QTest::newRow("8,125 × 100") << QList<SaleLine>{line(1, "9,5875", "18", "100", "0,00", "958,75")} << "958,75"
+                                     << QStringList{"812,50", "0,00", "146,25", "958,75"}
+                                     << "%18 Matrah 812,50 KDV 146,25\r\n";
+        QTest::newRow("three of 10,00") << QList<SaleLine>{line(1, "10,00", "18", "1", "0,00", "10,00"),
+                                                           line(2, "10,00", "18", "1", "0,00", "10,00"),
+                                                           line(3, "10,00", "18", "1", "0,00", "10,00")}
+                                        << "30,00" << QStringList{"25,41", "0,00", "4,59", "30,00"}
+                                        << "%18 Matrah 25,41 KDV 4,59\r\n";
+        QTest::newRow("discounts at two rates")
+            << QList<SaleLine>{line(1, "10,80", "8", "3", "1,00", "31,40"), line(2, "23,60", "18", "0,333", "0,50", "7,36")}
+            << "38,76" << QStringList{"35,31", "1,35", "3,45", "38,76"}
+            << "%8 Matrah 29,07 KDV 2,33\r\n%18 Matrah 6,24 KDV 1,12\r\n";
+    }
+    void withoutVatAddsUp()
+    {
+        QFETCH(QList<SaleLine>, lines);
+        QFETCH(QString, gentop);
+        QFETCH(QStringList, totals);
+        InvoiceSource s = source(0);
+        s.lines = lines;
+        s.gentop = gentop;
+        QList<InvoicePageSet> sets;
+        QString error;
+        QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Sales, false, 2, &sets, &error), qPrintable(error));
+        Money printedLines;
+        for (const InvoicePageSet& set : sets) {
+            for (const InvoiceRecord& r : set) {
+                if (r[FieldName] != QStringLiteral("Nakli Yekün"))
+                    printedLines += *Money::parse(r[FieldNet]);
+            }
+        }
+        const InvoiceRecord& last = sets.last().last();
+        QCOMPARE((QStringList{last[FieldRunningTotal], last[FieldDiscountTotal], last[FieldVatTotal],
+                              last[FieldGrandTotal]}),
+                 totals);
+        QCOMPARE(printedLines.text(), totals.at(0));
+        QTEST(last[FieldVatBreakdown], "breakdown");
     }
 
     void countSetting_data()
@@ -362,9 +439,9 @@ private slots:
         QCOMPARE(drawn.pages.at(0).mid(4),
                  (QStringList{"Ürün 1", "10,00", "Ürün 2", "20,00", "Ürün 3", "30,00", "Ürün 4", "40,00", "Ürün 5",
                               "50,00", "150,00"}));
-        // Page 2: the last two rows and the totals.
+        // Page 2: the last two rows and the totals (the subtotal: the grand total less the lines' VAT of 42,72).
         QCOMPARE(drawn.pages.at(1).mid(4),
-                 (QStringList{"Ürün 6", "60,00", "Ürün 7", "70,00", "1.234,56", "1.234,56"}));
+                 (QStringList{"Ürün 6", "60,00", "Ürün 7", "70,00", "1.191,84", "1.234,56"}));
 
         Drawing none;
         RecordingCanvas empty(&none);

@@ -202,8 +202,8 @@ private slots:
         QVERIFY(pages.at(1).contains(QStringLiteral("1.057,00")));
         QVERIFY(pages.at(1).contains(QStringLiteral("Binelliyedi TL.")));
         QVERIFY(!pages.at(0).contains(QStringLiteral("Binelliyedi TL.")));
-        QVERIFY(pages.at(1).contains(QStringLiteral("8% ")));
-        QVERIFY(pages.at(1).contains(QStringLiteral("18% ")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("%8 Matrah ")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("%18 Matrah ")));
 
         // The next print replaces the file whole.
         QVERIFY(SettingsStore(folder()).setParam(QStringLiteral("kopya"), QStringLiteral("2")));

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 
 class TestSaleModel : public QObject {
     Q_OBJECT
@@ -56,6 +58,49 @@ private slots:
                                                << QStringList{"1,5227", "0,1773", "0,00", "1,70"};
         QTest::newRow("quantity 2,5 with discount") << QList<QStringList>{{"4", "10", "0,4", "2,5"}}
                                                     << QStringList{"8,1818", "0,8182", "1,00", "9,00"};
+        // Each weighed line is 344,93, never 344,925: the total is the sum of what the lines show.
+        QTest::newRow("weighed lines add up in kuruş")
+            << QList<QStringList>{{"459,90", "10", "0", "0,750"}, {"459,90", "10", "0", "0,750"},
+                                  {"459,90", "10", "0", "0,750"}}
+            << QStringList{"940,7182", "94,0718", "0,00", "1.034,79"};
+        QTest::newRow("discounts add up in kuruş")
+            << QList<QStringList>{{"10", "20", "0,15", "0,333"}, {"10", "20", "0,15", "0,333"}}
+            << QStringList{"5,4667", "1,0933", "0,10", "6,56"};
+    }
+
+    // A line's amount and discount are rounded to the kuruş, half up, when
+    // computed from the quantity; the unit price keeps its decimals.
+    void lineAmountsInKurus_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("cells"); // unit price, amount, discount total, line total
+        QTest::newRow("weighed 0,750 × 459,90") << "459,90" << "0" << "0,750"
+                                                << QStringList{"459,90", "344,93", "0,00", "344,93"};
+        QTest::newRow("F3 0,333 × 22,50") << "22,50" << "0" << "0,333" << QStringList{"22,50", "7,49", "0,00", "7,49"};
+        QTest::newRow("price of four decimals") << "1,2345" << "0" << "2" << QStringList{"1,2345", "2,47", "0,00", "2,47"};
+        QTest::newRow("half a kuruş goes up") << "0,125" << "0" << "0,2" << QStringList{"0,125", "0,03", "0,00", "0,03"};
+        QTest::newRow("just under half goes down") << "0,1249" << "0" << "0,2"
+                                                   << QStringList{"0,1249", "0,02", "0,00", "0,02"};
+        QTest::newRow("discount rounded apart") << "10" << "0,15" << "0,333"
+                                                << QStringList{"10,00", "3,33", "0,05", "3,28"};
+        QTest::newRow("a price of one kuruş") << "0,01" << "0" << "0,4" << QStringList{"0,01", "0,00", "0,00", "0,00"};
+    }
+    void lineAmountsInKurus()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, cells);
+        SaleTab sale;
+        const int row = enter(sale, *Num::parse(price), 18, *Num::parse(discount));
+        sale.setSelected(row);
+        sale.setQuantity(quantity);
+        QCOMPARE((QStringList{sale.cell(row, ColBirimFiyat), sale.cell(row, ColTutar), sale.cell(row, ColIndTop),
+                              sale.cell(row, ColToplamTutar)}),
+                 cells);
+        QCOMPARE(sale.texts().gentop, cells.at(3));
     }
     void totals()
     {
@@ -222,6 +267,73 @@ private slots:
             QVERIFY(!outcome.storeUnreachable);
         }
         QCOMPARE(sale.rowCount(), 0);
+    }
+
+    // One connection serves every scan of a store, whatever lookup asks,
+    // until another file is renamed over the store (as the exchange swaps
+    // one in); a store that went missing fails, and opens again when back.
+    void storeConnectionIsKeptUntilReplaced()
+    {
+        const QString store = m_dir.filePath(QStringLiteral("kept.dbs"));
+        const QString next = m_dir.filePath(QStringLiteral("kept.dbs.yeni"));
+        QVERIFY(QFile::copy(urun(), store));
+        QVERIFY(QFile::copy(urun(), next));
+        QVERIFY(!LocalDb(next).run(QStringLiteral("UPDATE kasa SET brfiyat=99 WHERE barkod='8690000000017'")).failed());
+        SaleTab sale;
+        QCOMPARE(ProductLookup::storeOpens(store), 0);
+        for (const char* barcode : {"8690000000277", "8690000000017", "8690000000284"})
+            QCOMPARE(ProductLookup(store, QStringLiteral("Genel")).enterBarcode(sale, QLatin1String(barcode)).found, true);
+        QCOMPARE(ProductLookup(store, QStringLiteral("Genel")).enterStockCode(sale, QStringLiteral("CAY001")).kind,
+                 EntryOutcome::Added);
+        QCOMPARE(ProductLookup::storeOpens(store), 1);
+        // A row written by another connection is read on the kept one.
+        QVERIFY(!LocalDb(store).run(QStringLiteral("UPDATE kasa SET brfiyat=12 WHERE barkod='8690000000017'")).failed());
+        SaleTab second;
+        ProductLookup(store, QStringLiteral("Genel")).enterBarcode(second, QStringLiteral("8690000000017"));
+        QCOMPARE(second.cell(0, ColBirimFiyat), QStringLiteral("12,00"));
+        QCOMPARE(ProductLookup::storeOpens(store), 1);
+
+        QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(store).constData()) == 0);
+        SaleTab third;
+        ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000017"));
+        QCOMPARE(third.cell(0, ColBirimFiyat), QStringLiteral("99,00"));
+        QCOMPARE(ProductLookup::storeOpens(store), 2);
+
+        QVERIFY(QFile::rename(store, next));
+        const EntryOutcome missing = ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000277"));
+        QCOMPARE(missing.kind, EntryOutcome::Failed);
+        QVERIFY(missing.storeUnreachable);
+        QVERIFY(QFile::rename(next, store));
+        QVERIFY(ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000277")).found);
+        QCOMPARE(ProductLookup::storeOpens(store), 3);
+    }
+
+    // After a line is removed, a scan still finds the line of its stock code
+    // where it now stands, and a code whose only line went makes a new one.
+    void stockCodeLinesAfterRemoval()
+    {
+        SaleTab sale;
+        QStringList codes;
+        for (int i = 0; i < 3; ++i) {
+            enter(sale, 10 * (i + 1), 20, 0);
+            codes << QStringLiteral("T") + QString::number(m_products);
+        }
+        const ProductLookup lookup(urun(), QStringLiteral("Genel"));
+        sale.setSelected(1);
+        QVERIFY(sale.removeSelected());
+        const EntryOutcome raised = lookup.enterStockCode(sale, codes.at(2));
+        QCOMPARE(raised.kind, EntryOutcome::Merged);
+        QCOMPARE(raised.row, 1);
+        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("2"));
+        QCOMPARE(sale.findStockCode(codes.at(1)), 0);
+        sale.setSelected(1);
+        QVERIFY(sale.removeSelected()); // the last line
+        QCOMPARE(sale.findStockCode(codes.at(2)), 0);
+        const EntryOutcome again = lookup.enterBarcode(sale, codes.at(2));
+        QCOMPARE(again.kind, EntryOutcome::Added);
+        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("1"));
+        QCOMPARE(sale.cell(1, ColSiraNo), QStringLiteral("2"));
+        QCOMPARE(sale.texts().gentop, QStringLiteral("40,00"));
     }
 
     void removalAndSelection()

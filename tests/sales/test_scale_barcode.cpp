@@ -21,11 +21,12 @@ private:
     QTemporaryDir m_dir;
     ProgramFolder folder() const { return ProgramFolder(m_dir.path()); }
 
-    void addProduct(const QString& barkod, const QString& stkod, const QString& name, double price)
+    void addProduct(const QString& barkod, const QString& stkod, const QString& name, double price,
+                    double discount = 0.0)
     {
         LocalDb(folder().urunDbs())
             .run(QStringLiteral("INSERT INTO kasa VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {barkod, stkod, name, QStringLiteral("KG"), 1, price, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                 {barkod, stkod, name, QStringLiteral("KG"), 1, price, 0.0, 0.0, 0.0, 0.0, 0.0, discount,
                   QStringLiteral("30"), QStringLiteral("1")});
     }
 
@@ -45,6 +46,7 @@ private slots:
         addProduct(QStringLiteral("8690000000901"), QStringLiteral("00077"), QStringLiteral("Açık Beyaz Peynir"), 320.00);
         addProduct(QStringLiteral("2712345007504"), QStringLiteral("SLT001"), QStringLiteral("Hazır Salata 250 g"), 45.00);
         addProduct(QStringLiteral("00088"), QStringLiteral("FYS001"), QStringLiteral("Fiyatsız Ürün"), 0.0);
+        addProduct(QStringLiteral("00055"), QStringLiteral("IND001"), QStringLiteral("İndirimli Sucuk"), 200.00, 20.00);
     }
 
     void checkDigit_data()
@@ -117,29 +119,38 @@ private slots:
         QTest::addColumn<QString>("stockCode");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("total"); // the line total after discount, and the sale's grand total
         QTest::addColumn<bool>("refused");
         const int added = EntryOutcome::Added;
         const int notFound = EntryOutcome::NotFound;
         QTest::newRow("weight, code as barcode") << true << false << "2700042007507" << added << "KYM001" << "0,750"
-                                                 << "337,50" << false;
+                                                 << "337,50" << "337,50" << false;
         QTest::newRow("weight, code as stock code") << true << false << "2700077015003" << added << "00077"
-                                                    << "1,500" << "480,00" << false;
+                                                    << "1,500" << "480,00" << "480,00" << false;
+        QTest::newRow("weight, discounted product") << true << false << "2700055005002" << added << "IND001"
+                                                    << "0,500" << "100,00" << "90,00" << false;
         QTest::newRow("price label, round") << true << true << "2800077016007" << added << "00077" << "0,050"
-                                            << "16,00" << false;
+                                            << "16,00" << "16,00" << false;
+        // A price label charges its price; the quantity says about how much, to the gram.
         QTest::newRow("price label, more decimals") << true << true << "2800077012344" << added << "00077"
-                                                    << "0,03856" << "12,3392" << false;
-        QTest::newRow("wrong check digit") << true << false << "2700042007508" << notFound << "" << "" << ""
+                                                    << "0,039" << "12,34" << "12,34" << false;
+        QTest::newRow("price label, discounted product") << true << true << "2800055180003" << added << "IND001"
+                                                         << "0,900" << "180,00" << "180,00" << false;
+        QTest::newRow("price label of 0,01") << true << true << "2800077000013" << added << "00077" << "0,001"
+                                             << "0,01" << "0,01" << false;
+        QTest::newRow("wrong check digit") << true << false << "2700042007508" << notFound << "" << "" << "" << ""
                                            << false;
-        QTest::newRow("unknown product") << true << false << "2799999005001" << notFound << "" << "" << "" << false;
+        QTest::newRow("unknown product") << true << false << "2799999005001" << notFound << "" << "" << "" << ""
+                                         << false;
         QTest::newRow("real barcode starting with 27") << true << false << "2712345007504" << added << "SLT001"
-                                                       << "1" << "45,00" << false;
-        QTest::newRow("weight 0") << true << false << "2700042000003" << notFound << "" << "" << "" << true;
+                                                       << "1" << "45,00" << "45,00" << false;
+        QTest::newRow("weight 0") << true << false << "2700042000003" << notFound << "" << "" << "" << "" << true;
         QTest::newRow("price label without a price") << true << true << "2800088012340" << notFound << "" << ""
-                                                      << "" << true;
+                                                      << "" << "" << true;
         QTest::newRow("switched off: weight label unknown") << false << false << "2700042007507" << notFound << ""
-                                                            << "" << "" << false;
+                                                            << "" << "" << "" << false;
         QTest::newRow("switched off: real barcode") << false << false << "2712345007504" << added << "SLT001"
-                                                    << "1" << "45,00" << false;
+                                                    << "1" << "45,00" << "45,00" << false;
     }
     void scannedLines()
     {
@@ -165,6 +176,8 @@ private slots:
         QTEST(sale.cell(0, ColStokKodu), "stockCode");
         QTEST(sale.cell(0, ColMiktar), "quantity");
         QTEST(sale.cell(0, ColTutar), "amount");
+        QTEST(sale.cell(0, ColToplamTutar), "total");
+        QTEST(sale.texts().gentop, "total");
         QCOMPARE(sale.cell(0, ColSiraNo), QStringLiteral("1"));
     }
 

@@ -1,3 +1,4 @@
+#include "shell/money.h"
 #include "shell/numbers.h"
 
 #include <QTest>
@@ -118,6 +119,60 @@ private slots:
         QCOMPARE(Num::parseInt(QStringLiteral("2147483648")), std::nullopt);
         QCOMPARE(Num::parseInt(QStringLiteral("")), std::nullopt);
         QCOMPARE(Num::parseInt(QStringLiteral("4,5")), std::nullopt);
+    }
+
+    // Money read from text and multiplied exactly, rounded half away from
+    // zero to the kuruş: binary fractions never decide a rounding.
+    void moneyTimes_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount"); // empty: no amount
+        QTest::newRow("weighed") << "459,90" << "0,750" << "344,93";
+        QTest::newRow("exact half up") << "1,005" << "1" << "1,01";
+        QTest::newRow("just under half") << "1,0049" << "1" << "1,00";
+        QTest::newRow("four decimals") << "22,5" << "0,333" << "7,49";
+        QTest::newRow("grouped") << "1.234,5678" << "2" << "2.469,14";
+        QTest::newRow("negative half away from zero") << "-0,125" << "0,2" << "-0,03";
+        QTest::newRow("zero quantity") << "459,90" << "0" << "0,00";
+        QTest::newRow("many decimals in the quantity") << "10" << "0,33333333333333333333" << "3,33";
+        QTest::newRow("not a number") << "10" << "," << "";
+        QTest::newRow("too large") << "99999999999999" << "1000" << "";
+    }
+    void moneyTimes()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, quantity);
+        QFETCH(QString, amount);
+        const std::optional<Money> m = Money::times(unit, quantity);
+        QCOMPARE(m ? m->text() : QString(), amount);
+    }
+
+    void moneyText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("kurus"); // -1: not money
+        QTest::newRow("plain") << "12,5" << qint64(1250);
+        QTest::newRow("grouped") << "1.234.567,89" << qint64(123456789);
+        QTest::newRow("three decimals round") << "0,005" << qint64(1);
+        QTest::newRow("negative") << "-0,50" << qint64(-50);
+        QTest::newRow("whole") << "7" << qint64(700);
+        QTest::newRow("leading zeros") << "007,10" << qint64(710);
+        QTest::newRow("two commas") << "1,,5" << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1);
+        QTest::newRow("26 digits") << "12345678901234567890123456" << qint64(-1);
+    }
+    void moneyText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, kurus);
+        const std::optional<Money> m = Money::parse(text);
+        QCOMPARE(m ? m->kurus() : -1, kurus);
+        if (m)
+            QCOMPARE(Money::parse(m->text()), m); // what it writes reads back
+        QCOMPARE(Money::fromKurus(-123456789).text(), QStringLiteral("-1.234.567,89"));
+        QCOMPARE(Money::round(344.925).text(), QStringLiteral("344,93"));
+        QCOMPARE(Money::round(0.1 + 0.2).text(), QStringLiteral("0,30"));
     }
 };
 
