@@ -4,6 +4,8 @@ add_library(kasapro_flags INTERFACE)
 target_compile_features(kasapro_flags INTERFACE cxx_std_20)
 target_compile_options(kasapro_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
+# Debian's hardening: the global offset table read-only once the program runs.
+target_link_options(kasapro_flags INTERFACE -Wl,-z,relro,-z,now)
 if(KASAPRO_WERROR)
   target_compile_options(kasapro_flags INTERFACE -Werror)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need.
 # Safe to run again: quiet when everything is already there.
+#   scripts/install-deps.sh [--paket]   # --paket: also lintian, to check the .deb
 set -euo pipefail
 
 PACKAGES=(
@@ -9,8 +10,10 @@ PACKAGES=(
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   postgresql odbc-postgresql
   libbenchmark-dev librapidcheck-dev
-  xvfb xauth poppler-utils fonts-dejavu-core
+  xvfb xauth poppler-utils fonts-dejavu-core libqt6svg6
+  dpkg-dev file
 )
+[ "${1:-}" = "--paket" ] && PACKAGES+=(lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

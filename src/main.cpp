@@ -1,21 +1,89 @@
+#include "app/folder_choice_dialog.h"
 #include "app/process_guard.h"
 #include "app/tray_window.h"
 #include "config/program_folder.h"
+#include "config/start_folder.h"
 #include "printing/system_printers.h"
 #include "shell/message_window.h"
 #include "shell/single_instance.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+// The command line as Qt would read it, before any application object exists.
+StartRequest readCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return readStartRequest(arguments, qEnvironmentVariable("KASAPRO_KLASOR"));
+}
+
+// --help, --version and a wrong command line answer here, without a display
+// and before any lock is taken.
+int answerWithoutWindow(const StartRequest& request)
+{
+    switch (request.action) {
+    case StartRequest::Action::Help:
+        std::fputs(startHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case StartRequest::Action::Version:
+        std::fputs((versionLine(QStringLiteral("kasapro")) + u'\n').toLocal8Bit().constData(), stdout);
+        return 0;
+    case StartRequest::Action::Fail:
+        std::fputs((request.error + u'\n').toLocal8Bit().constData(), stderr);
+        return 2;
+    case StartRequest::Action::Run:
+        break;
+    }
+    return 0;
+}
+
+// The program folder to work on; asks the user when none is known. A folder
+// named or chosen is remembered for the next start from the menu.
+QString startFolder(const StartRequest& request)
+{
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString folder = StartFolder::pick(request, QCoreApplication::applicationDirPath(),
+                                       StartFolder::readLastUsed(configDir));
+    bool remember = !request.folder.isEmpty();
+    if (folder.isEmpty()) {
+        FolderChoiceDialog choice(StartFolder::setupTool(QCoreApplication::applicationDirPath()));
+        if (choice.exec() != QDialog::Accepted)
+            return QString();
+        folder = choice.folder();
+        remember = true;
+    }
+    if (remember)
+        StartFolder::writeLastUsed(configDir, folder);
+    return folder;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const StartRequest request = readCommandLine(argc, argv);
+    if (request.action != StartRequest::Action::Run)
+        return answerWithoutWindow(request);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kasapro/kasapro.svg")));
     installMessageWindow();
+
+    const QString folder = startFolder(request);
+    if (folder.isEmpty())
+        return 0;
 
     // A second copy, of this user or on this program folder, brings the
     // running one to the front or says why it cannot, before it shows anything.
-    SingleInstance single(QStringLiteral("kasapro"), QCoreApplication::applicationDirPath());
+    SingleInstance single(QStringLiteral("kasapro"), folder);
     int code = 0;
     if (!single.acquired() && !ProcessGuard::settleSecondStart(single, &code))
         return code;
@@ -23,7 +91,7 @@ int main(int argc, char** argv)
     {
         SystemPrinters printers;
         setPrinterService(&printers);
-        TrayWindow tray{ProgramFolder(QCoreApplication::applicationDirPath())};
+        TrayWindow tray{ProgramFolder(folder)};
         single.listenForRaise(&tray, [&tray] { tray.showSalesWindow(); });
         tray.showSalesWindow();
         tray.startHostConnection();

@@ -22,21 +22,40 @@
 
 namespace {
 
-QIcon trayIcon(const QColor& letter = QColor(61, 255, 122))
+// The program's icon (the launcher's SVG); a drawn "K" where Qt cannot read SVG.
+QPixmap programPixmap(int size)
 {
-    QPixmap pm(32, 32);
+    QPixmap pm = QIcon(QStringLiteral(":/kasapro/kasapro.svg")).pixmap(size, size);
+    if (!pm.isNull())
+        return pm;
+    pm = QPixmap(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(31, 59, 87));
     p.setPen(Qt::NoPen);
-    p.drawRoundedRect(1, 1, 30, 30, 6, 6);
-    p.setPen(letter);
+    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 5.0, size / 5.0);
+    p.setPen(QColor(61, 255, 122));
     QFont f = p.font();
     f.setBold(true);
-    f.setPixelSize(18);
+    f.setPixelSize(size * 9 / 16);
     p.setFont(f);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("K"));
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("K"));
+    return pm;
+}
+
+// The tray's icon; with `mark` set, a dot of that colour over it (the
+// connection under way blinks it).
+QIcon trayIcon(const QColor& mark = QColor())
+{
+    QPixmap pm = programPixmap(32);
+    if (mark.isValid()) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(mark);
+        p.drawEllipse(QRectF(19, 19, 12, 12));
+    }
     return QIcon(pm);
 }
 
@@ -48,7 +67,7 @@ void showAbout(QWidget* parent)
     about->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(about);
     auto* picture = new QLabel(about);
-    picture->setPixmap(trayIcon().pixmap(64, 64));
+    picture->setPixmap(programPixmap(64));
     picture->setAlignment(Qt::AlignCenter);
     auto* name = new QLabel(programCaption(), about);
     name->setAlignment(Qt::AlignCenter);
@@ -100,7 +119,7 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     connect(m_animation, &QTimer::timeout, this, [this] {
         m_animationLit = !m_animationLit;
         if (m_tray)
-            m_tray->setIcon(trayIcon(m_animationLit ? QColor(255, 196, 0) : QColor(61, 255, 122)));
+            m_tray->setIcon(trayIcon(m_animationLit ? QColor(255, 196, 0) : QColor()));
     });
 
     // With a tray icon the program lives on after the sales window closes;

@@ -5,6 +5,8 @@
 
 #include "cashbook/cash_book_entry.h"
 
+#include "shell/version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,12 +16,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kasadefteri"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KASAPRO_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kasa defteri servisi: kasadan gelen kayıtları saklar."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Dinlenecek port (varsayılan %1; 0 boş bir port seçer).")
                                       .arg(CashBook::kPort),

@@ -2,6 +2,8 @@
 // its program folder.
 #include "register_simulator.h"
 
+#include "shell/version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,10 +16,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kasakopru"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KASAPRO_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("KASAPRO yazarkasa benzeticisi (gerçek cihaz sürücüsü değildir)."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption owner(QStringLiteral("sahip"),
                                    QStringLiteral("Standart girdi kapanınca kapan (programı başlatan kasa bitince)."));
     const QCommandLineOption idle(QStringLiteral("bekleme"),

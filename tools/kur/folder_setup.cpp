@@ -281,6 +281,18 @@ QByteArray makeToneWav(int frequencyHz, int milliseconds)
     return wav;
 }
 
+QString programNameInFolder(const QString& program)
+{
+    const QString name = QFileInfo(program).fileName();
+    // The register settings and the demo start these two by their short
+    // names; the designer is looked for as kasapro-tasarim beside the till.
+    for (const QString& shortName : {QStringLiteral("kasakopru"), QStringLiteral("kasadefteri")}) {
+        if (name == QStringLiteral("kasapro-") + shortName)
+            return shortName;
+    }
+    return name;
+}
+
 bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error)
 {
     const QFileInfo info(dir);
@@ -345,7 +357,7 @@ bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString
         return fail(error, QStringLiteral("Ses dosyaları yazılamadı: ") + dir);
 
     for (const QString& program : options.programs) {
-        const QString target = folder.file(QFileInfo(program).fileName());
+        const QString target = folder.file(programNameInFolder(program));
         QFile::remove(target);
         if (!QFile::copy(program, target))
             return fail(error, QStringLiteral("Program kopyalanamadı: ") + program);

@@ -12,12 +12,16 @@ struct SetupOptions {
     bool demoData = true;     // products and customers of the demo shop
     bool overwrite = false;   // replace the stores of an existing folder
     bool demoHost = false;    // demo host databases in demo-host/, reached through ODBC
-    QStringList programs;     // executables copied into the folder
+    QStringList programs;     // executables copied into the folder (see programNameInFolder)
     bool registerOn = false;  // the till pairs with the register simulator at start
 };
 
 // False with what went wrong in `error` (in Turkish).
 bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error = nullptr);
+
+// The name a program gets in the folder: its build name, also when it is
+// copied from an installation ("/usr/bin/kasapro-kasakopru" is "kasakopru").
+QString programNameInFolder(const QString& program);
 
 // A short mono 16-bit PCM WAV tone.
 QByteArray makeToneWav(int frequencyHz, int milliseconds);

@@ -1,6 +1,8 @@
 // kur: lays out a complete program folder for the till, with a demo shop.
 #include "folder_setup.h"
 
+#include "shell/version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,13 +12,16 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kur"));
+    QCoreApplication::setApplicationName(QCoreApplication::applicationFilePath().endsWith(QLatin1String("/kasapro-kur"))
+                                             ? QStringLiteral("kasapro-kur") : QStringLiteral("kur"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KASAPRO_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("KASAPRO program klasörünü kurar."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("KLASOR"), QStringLiteral("Kurulacak program klasörü"));
     const QCommandLineOption force({QStringLiteral("f"), QStringLiteral("force")},
                                    QStringLiteral("Var olan klasörün dosyalarını yeniden yaz."));
@@ -42,16 +47,27 @@ int main(int argc, char** argv)
     options.demoData = !parser.isSet(empty);
     options.registerOn = parser.isSet(registerOn);
     options.demoHost = parser.isSet(host);
-    // The till and the tools built beside kur are copied into the folder.
+    // The register simulator, the cash book service and the designer go into the folder
+    // under their build names, since the till and the demo start them from
+    // there. Installed, they are kasapro-kasakopru and kasapro-kasadefteri in
+    // bin, and the till stays there too: it is started with --klasor.
     const QDir binDir(QCoreApplication::applicationDirPath());
-    for (const QString& name : {QStringLiteral("kasapro"), QStringLiteral("kasakopru"), QStringLiteral("kasadefteri"),
-                                QStringLiteral("kasapro-tasarim")}) {
-        if (QFileInfo(binDir.filePath(name)).isExecutable())
-            options.programs.append(binDir.filePath(name));
+    const bool installed = QCoreApplication::applicationName() == QLatin1String("kasapro-kur");
+    for (const QString& name : {QStringLiteral("kasakopru"), QStringLiteral("kasadefteri"), QStringLiteral("tasarim")}) {
+        for (const QString& file : {name, QString(QStringLiteral("kasapro-") + name)}) {
+            if (QFileInfo(binDir.filePath(file)).isExecutable()) {
+                options.programs.append(binDir.filePath(file));
+                break;
+            }
+        }
     }
-    if (!options.programs.contains(binDir.filePath(QStringLiteral("kasapro")))) {
-        err << "kasapro programı bulunamadı: " << binDir.filePath(QStringLiteral("kasapro")) << Qt::endl;
-        return 1;
+    const QString till = binDir.filePath(QStringLiteral("kasapro"));
+    if (!installed) {
+        if (!QFileInfo(till).isExecutable()) {
+            err << "kasapro programı bulunamadı: " << till << Qt::endl;
+            return 1;
+        }
+        options.programs.append(till);
     }
 
     const QString dir = QDir(args.first()).absolutePath();
@@ -61,6 +77,9 @@ int main(int argc, char** argv)
         return 1;
     }
     out << "Program klasörü hazır: " << dir << Qt::endl;
-    out << "Başlatmak için: " << QDir(dir).filePath(QStringLiteral("kasapro")) << Qt::endl;
+    if (installed)
+        out << "Başlatmak için: kasapro --klasor " << dir << Qt::endl;
+    else
+        out << "Başlatmak için: " << QDir(dir).filePath(QStringLiteral("kasapro")) << Qt::endl;
     return 0;
 }
