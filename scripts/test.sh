@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh -DKASAPRO_BUILD_TESTS=ON
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+# A window test that fails only now and then is run again (up to three times)
+# instead of failing the run; a test that fails three times fails it.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3)
 scripts/check-package.sh

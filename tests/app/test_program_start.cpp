@@ -55,7 +55,7 @@ private slots:
         QTest::addColumn<QString>("program"); // in the program folder, or kur from the build
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("expected");
-        for (const char* program : {"kasapro", "kur", "kasakopru", "kasadefteri"}) {
+        for (const char* program : {"kasapro", "kur", "kasakopru", "kasadefteri", "kasapro-tasarim"}) {
             const QString name = QString::fromLatin1(program);
             QTest::addRow("%s --version", program) << name << "--version" << name + QStringLiteral(" " KASAPRO_VERSION "\n");
             QTest::addRow("%s --help", program) << name << "--help" << QString();
@@ -71,7 +71,8 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir, runtime, config;
         SetupOptions options;
-        options.programs = {QStringLiteral(KASAPRO_BIN), QStringLiteral(KASAKOPRU_BIN), QStringLiteral(KASADEFTERI_BIN)};
+        options.programs = {QStringLiteral(KASAPRO_BIN), QStringLiteral(KASAKOPRU_BIN), QStringLiteral(KASADEFTERI_BIN),
+                            QStringLiteral(TASARIM_BIN)};
         QVERIFY(layOutProgramFolder(dir.path(), options));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 

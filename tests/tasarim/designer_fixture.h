@@ -51,7 +51,7 @@ inline QByteArray fileBytes(const QString& path)
 inline CanvasCall textCall(const CanvasPage& page, const QString& text)
 {
     for (const CanvasCall& c : page) {
-        if (c.kind == CanvasCall::Text && c.text == text)
+        if (c.kind != CanvasCall::Line && c.text == text)
             return c;
     }
     return CanvasCall();

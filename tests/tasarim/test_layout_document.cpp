@@ -402,6 +402,9 @@ private slots:
         const ProgramFolder folder(dir.path());
         const QString efaturaPrinter = folder.tsrmDir() + QStringLiteral("/EFatura.aln");
         const QByteArray efaturaBefore = fileBytes(efaturaPrinter);
+        // The printer file's first line (what kur wrote there) is kept as it is.
+        const QByteArray salesFirstLine =
+            fileBytes(folder.tsrmDir() + QStringLiteral("/SatisFaturasi.aln")).split('\n').value(0) + '\n';
         QList<InvoiceChoice> choices = InvoiceChoices::read(folder);
         choices[0].printer = QStringLiteral("Ofis Yazıcısı");
         choices[4].layout = QStringLiteral("SatisFaturasi");
@@ -418,7 +421,7 @@ private slots:
         const InvoiceLayoutFiles::Choice till = InvoiceLayoutFiles::resolve(folder, QStringLiteral("iadefatura.aln"));
         QCOMPARE(till.printerName, QStringLiteral("Ofis Yazıcısı"));
         QCOMPARE(fileBytes(folder.tsrmDir() + QStringLiteral("/SatisFaturasi.aln")),
-                 TextCodec::toCp1254(QStringLiteral("SATIŞ FATURASI\r\nOfis Yazıcısı\r\n")));
+                 salesFirstLine + TextCodec::toCp1254(QStringLiteral("Ofis Yazıcısı\r\n")));
     }
 
     // The till starts the designer beside it, else the installed one, on the

@@ -37,7 +37,7 @@ bool CanvasCall::operator==(const CanvasCall& o) const
 {
     return kind == o.kind && boxMm == o.boxMm && lineMm == o.lineMm && text == o.text && font.family == o.font.family
         && font.pointSize == o.font.pointSize && font.bold == o.font.bold && align == o.align && valign == o.valign
-        && widthMm == o.widthMm;
+        && widthMm == o.widthMm && oneLine == o.oneLine;
 }
 
 void RecordedPages::beginPage()
@@ -57,6 +57,16 @@ void RecordedPages::drawText(const QRectF& boxMm, const QString& text, const Fon
     call.align = align;
     call.valign = valign;
     m_pages->last().append(call);
+}
+
+void RecordedPages::drawFittedText(const QRectF& boxMm, const QString& text, const Font& font, Align align,
+                                   VAlign valign, bool oneLine)
+{
+    drawText(boxMm, text, font, align, valign);
+    if (m_pages->isEmpty() || m_pages->last().isEmpty())
+        return;
+    m_pages->last().last().kind = CanvasCall::FittedText;
+    m_pages->last().last().oneLine = oneLine;
 }
 
 void RecordedPages::drawLine(const QLineF& lineMm, double widthMm)
@@ -82,6 +92,8 @@ bool replayPages(const QList<CanvasPage>& pages, PageCanvas& canvas, QString* er
         for (const CanvasCall& c : page) {
             if (c.kind == CanvasCall::Text)
                 canvas.drawText(c.boxMm, c.text, c.font, c.align, c.valign);
+            else if (c.kind == CanvasCall::FittedText)
+                canvas.drawFittedText(c.boxMm, c.text, c.font, c.align, c.valign, c.oneLine);
             else
                 canvas.drawLine(c.lineMm, c.widthMm);
         }

@@ -10,7 +10,8 @@
 // One drawing call of a page canvas, kept so that a page can be shown at any
 // size and printed again later.
 struct CanvasCall {
-    enum Kind { Text, Line };
+    // FittedText: text the printer shrinks or shortens to fit its box.
+    enum Kind { Text, FittedText, Line };
     Kind kind = Text;
     QRectF boxMm;
     QLineF lineMm;
@@ -19,6 +20,7 @@ struct CanvasCall {
     PageCanvas::Align align = PageCanvas::AlignLeft;
     PageCanvas::VAlign valign = PageCanvas::VAlignMiddle;
     double widthMm = 0;
+    bool oneLine = false;
     bool operator==(const CanvasCall& o) const;
 };
 using CanvasPage = QList<CanvasCall>;
@@ -29,6 +31,8 @@ public:
     explicit RecordedPages(QList<CanvasPage>* pages) : m_pages(pages) {}
     void beginPage() override;
     void drawText(const QRectF& boxMm, const QString& text, const Font& font, Align align, VAlign valign) override;
+    void drawFittedText(const QRectF& boxMm, const QString& text, const Font& font, Align align, VAlign valign,
+                        bool oneLine) override;
     void drawLine(const QLineF& lineMm, double widthMm) override;
     bool finish(QString* error) override;
 

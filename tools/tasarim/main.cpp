@@ -1,11 +1,15 @@
 // kasapro-tasarim: the shop's own invoice layouts, designed on the page and
 // previewed through the till's printing.
 #include "designer_window.h"
+#include "shell/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,10 +22,34 @@ QString folderOfLayout(const QString& path)
     return dir.absolutePath();
 }
 
+// --help and --version are answered before any window exists, so they work
+// without a display.
+bool answeredWithoutWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
+            std::printf("kasapro-tasarim %s\n", KASAPRO_VERSION);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::printf("Kullanım: kasapro-tasarim [--klasor KLASOR] [DOSYA]\n"
+                        "KASAPRO fatura tasarımcısı.\n\n"
+                        "  -h, --help         Bu yardımı gösterir.\n"
+                        "  -v, --version      Sürümü gösterir.\n"
+                        "  --klasor KLASOR    Kasanın program klasörü.\n"
+                        "  DOSYA              Açılacak fatura tasarımı.\n");
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (answeredWithoutWindow(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kasapro-tasarim"));
     QApplication::setApplicationDisplayName(QStringLiteral("KASAPRO Tasarım"));

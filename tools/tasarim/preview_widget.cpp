@@ -30,7 +30,7 @@ QImage pageImage(const CanvasPage& page, const QSizeF& pageMm, double dotsPerMm)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const CanvasCall& c : page) {
-        if (c.kind == CanvasCall::Text)
+        if (c.kind != CanvasCall::Line)
             paintPageText(painter, dotsPerMm, c.boxMm, c.text, c.font, c.align, c.valign);
         else
             paintPageLine(painter, dotsPerMm, c.lineMm, c.widthMm);
