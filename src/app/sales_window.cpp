@@ -20,7 +20,6 @@
 #include "register/register_controller.h"
 #include "register/register_settings_window.h"
 #include "shell/clock.h"
-#include "shell/durable_file.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
 #include "shell/programs.h"
@@ -120,12 +119,8 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     restoreColumnWidths();
     loadSettings();
     connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &SalesWindow::loadSettings);
-    // Temporary files a crash or a kill left behind go first; then a save
-    // that a crash interrupted is finished or taken back.
-    for (const QString& dir : {m_folder.dir(), m_folder.haraketDir(), m_folder.posfisDir()})
-        DurableFile::removeLeftovers(dir);
     QString repairError;
-    if (!Checkout(m_folder, m_setup.params.kasa).repairInterruptedSave(&repairError))
+    if (!Checkout(m_folder, m_setup.params.kasa).settleAfterStart(&repairError))
         mesajgoster(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     m_finisher->restoreSentSale();
     runExchange();
@@ -259,15 +254,8 @@ void SalesWindow::storeColumnWidths()
 
 void SalesWindow::closeEvent(QCloseEvent* event)
 {
-    QString prefix;
-    if (!sale(0)->isEmpty())
-        prefix += QStringLiteral(" (SATIS1)");
-    if (!sale(1)->isEmpty())
-        prefix += QStringLiteral(" (SATIS2)");
-    if (!prefix.isEmpty()
-        && !askBeforeDeleting(prefix + QStringLiteral("  LİSTESİNDE ÜRÜN BULUNUYOR KAPATIRSANIZ TÜM ÜRÜNLER SİLİNECEKTİR. "
-                                                      "YİNEDE KAPATMAK İSTİYORMUSUNUZ...?"),
-                              MsgTitle::Uyari, MsgIcon::Error)) {
+    const QString question = closeWithLinesQuestion({!sale(0)->isEmpty(), !sale(1)->isEmpty()});
+    if (!question.isEmpty() && !askBeforeDeleting(question, MsgTitle::Uyari, MsgIcon::Error)) {
         event->ignore();
         return;
     }
@@ -395,12 +383,7 @@ void SalesWindow::setNewEdocCustomer(bool ticked)
     if (!s)
         return;
     // Ticked: a new customer for an electronic document, under the code of the settings.
-    SaleCustomer customer;
-    if (ticked) {
-        customer.ckod = m_store.edocCustomerCode();
-        customer.tag = QStringLiteral("3");
-    }
-    s->setCustomer(customer);
+    s->setCustomer(ticked ? newEdocCustomer(m_store.edocCustomerCode()) : SaleCustomer{});
     m_finisher->showInvoiceNumber();
 }
 

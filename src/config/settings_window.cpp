@@ -2,6 +2,7 @@
 
 #include "config/autostart.h"
 #include "config/colour_box.h"
+#include "config/number_fields.h"
 #include "config/settings_events.h"
 #include "config/setting_text.h"
 #include "shell/host_connection.h"
@@ -9,12 +10,9 @@
 #include "shell/message.h"
 #include "ui_settings_window.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QLabel>
-#include <QTabWidget>
 #include <QFontDatabase>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -411,67 +409,21 @@ void SettingsWindow::watchNumberFields()
 {
     // Counters must be numbers (an invoice number is built from them); counts
     // and widths may stay empty, which the till reads as its default.
-    m_numberFields = {{m_ui->fatno, false}, {m_ui->efatno, false}, {m_ui->earno, false}, {m_ui->Text6, true},
-                      {m_ui->Text9, true},  {m_ui->Text7, true},   {m_ui->Text8, true},  {m_ui->Text11, true},
-                      {m_ui->Text12, true}, {m_ui->kr1, true},     {m_ui->kr2, true},    {m_ui->kr3, true},
-                      {m_ui->kr4, true},    {m_ui->kr5, true},     {m_ui->kr6, true},    {m_ui->kr7, true},
-                      {m_ui->Text5, true},  {m_ui->Text1, true},   {m_ui->kdv, true}};
-    for (const NumberField& n : std::as_const(m_numberFields)) {
-        QLineEdit* field = n.field;
-        connect(field, &QLineEdit::editingFinished, this, [this, field] {
-            // Only when the cashier moves on inside the window, not on "İptal".
-            if (!m_telling && !field->hasFocus() && isActiveWindow() && QApplication::focusWidget() != m_ui->iptal)
-                numberProblem(field, true);
-        });
-    }
-}
-
-QString SettingsWindow::numberProblem(QLineEdit* field, bool tell)
-{
-    bool emptyAllowed = true;
-    for (const NumberField& n : std::as_const(m_numberFields)) {
-        if (n.field == field)
-            emptyAllowed = n.emptyAllowed;
-    }
-    // The field is named by its caption label.
-    QString caption = field->objectName();
-    for (const QLabel* label : findChildren<QLabel*>()) {
-        if (label->buddy() == field) {
-            caption = label->text().trimmed();
-            if (caption.endsWith(u':'))
-                caption.chop(1);
-            // "Başlık" alone does not say which: the frame's title does.
-            if (const auto* box = qobject_cast<const QGroupBox*>(label->parentWidget());
-                box && field->objectName().startsWith(QLatin1String("kr")))
-                caption += QStringLiteral(" (") + box->title().trimmed() + u')';
-            break;
-        }
-    }
-    const QString problem = numberFieldProblem(caption, field->text(), emptyAllowed);
-    if (!problem.isEmpty() && tell) {
-        m_telling = true;
-        mesajgoster(problem, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
-        for (QWidget* w = field; w->parentWidget(); w = w->parentWidget()) {
-            auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
-            if (tabs && tabs->indexOf(w) >= 0) {
-                tabs->setCurrentWidget(w);
-                break;
-            }
-        }
-        field->setFocus();
-        field->selectAll();
-        m_telling = false;
-    }
-    return problem;
+    m_numberFields = new NumberFields(
+        this,
+        {{m_ui->fatno, false}, {m_ui->efatno, false}, {m_ui->earno, false}, {m_ui->Text6, true},
+         {m_ui->Text9, true},  {m_ui->Text7, true},   {m_ui->Text8, true},  {m_ui->Text11, true},
+         {m_ui->Text12, true}, {m_ui->kr1, true},     {m_ui->kr2, true},    {m_ui->kr3, true},
+         {m_ui->kr4, true},    {m_ui->kr5, true},     {m_ui->kr6, true},    {m_ui->kr7, true},
+         {m_ui->Text5, true},  {m_ui->Text1, true},   {m_ui->kdv, true}},
+        m_ui->iptal);
 }
 
 void SettingsWindow::saveAndClose()
 {
     // A field that is not a number keeps the window open with every edit.
-    for (const NumberField& n : std::as_const(m_numberFields)) {
-        if (!numberProblem(n.field, true).isEmpty())
-            return;
-    }
+    if (!m_numberFields->allValid())
+        return;
     const QStringList failed = save();
     if (!failed.isEmpty()) {
         // The window stays open with the edits, to be saved again once the

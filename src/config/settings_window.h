@@ -10,6 +10,7 @@
 #include <memory>
 
 class HostConnection;
+class NumberFields;
 class QComboBox;
 class QLineEdit;
 struct HostReadResult;
@@ -50,8 +51,6 @@ private:
     // The number fields: each refuses what is not a number when the cashier
     // leaves it and when the window is saved.
     void watchNumberFields();
-    // The field's problem, or empty; `tell` shows it and puts the cashier back in the field.
-    QString numberProblem(QLineEdit* field, bool tell);
 
     QComboBox* fontList(int style) const;
     QComboBox* sizeList(int style) const;
@@ -66,10 +65,5 @@ private:
     ParamSettings m_params;
     ScaleSettings m_scale;
     std::array<QString, 6> m_hostCodes; // code lists of the six host lists
-    struct NumberField {
-        QLineEdit* field;
-        bool emptyAllowed;
-    };
-    QList<NumberField> m_numberFields;
-    bool m_telling = false; // a number field's message is up
+    NumberFields* m_numberFields = nullptr;
 };

@@ -154,6 +154,13 @@ bool Checkout::repairInterruptedSave(QString* error) const
     return settleNote(whole, error);
 }
 
+bool Checkout::settleAfterStart(QString* error) const
+{
+    for (const QString& dir : {m_folder.dir(), m_folder.haraketDir(), m_folder.posfisDir()})
+        DurableFile::removeLeftovers(dir);
+    return repairInterruptedSave(error);
+}
+
 bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QString* error) const
 {
     // Stored before the block: a crash afterwards leaves a gap in the

@@ -77,6 +77,10 @@ public:
     // gets its total, a partial block is cut off. True when there was nothing
     // to do or the repair is done.
     bool repairInterruptedSave(QString* error = nullptr) const;
+    // At the till's start: the temporary files a crash or a kill left in the
+    // program folder, haraket and posfis go, then an interrupted save is
+    // settled as repairInterruptedSave says.
+    bool settleAfterStart(QString* error = nullptr) const;
 
     // The note of a save in progress.
     QString notePath() const;

@@ -450,3 +450,24 @@ void SaleTab::fillCard()
         m_texts.krd = (*total - *cash).text();
     recomputePayment();
 }
+
+SaleCustomer newEdocCustomer(const QString& edocCustomerCode)
+{
+    SaleCustomer customer;
+    customer.ckod = edocCustomerCode;
+    customer.tag = QStringLiteral("3");
+    return customer;
+}
+
+QString closeWithLinesQuestion(const QList<bool>& withLines)
+{
+    QString names;
+    for (qsizetype i = 0; i < withLines.size(); ++i) {
+        if (withLines.at(i))
+            names += QStringLiteral(" (SATIS%1)").arg(i + 1);
+    }
+    if (names.isEmpty())
+        return QString();
+    return names + QStringLiteral("  LİSTESİNDE ÜRÜN BULUNUYOR KAPATIRSANIZ TÜM ÜRÜNLER SİLİNECEKTİR. "
+                                  "YİNEDE KAPATMAK İSTİYORMUSUNUZ...?");
+}

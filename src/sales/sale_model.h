@@ -35,6 +35,14 @@ struct SaleCustomer {
     QString ckod, tag, unvn, yet, tel, vno, vd, shr, adr;
 };
 
+// A new customer for an electronic document (kind "3"), under the customer
+// code the settings keep for such customers.
+SaleCustomer newEdocCustomer(const QString& edocCustomerCode);
+
+// The question asked before the till closes with lines on its sales
+// (`withLines` says which of SATIS1, SATIS2 hold lines); empty when none do.
+QString closeWithLinesQuestion(const QList<bool>& withLines);
+
 // An invoice printed for a sale: its number belongs to the sale from then
 // on (a reprint or the save carries it), under the customer kind it was
 // printed for.
