@@ -156,21 +156,7 @@ namespace Ini {
 
 QString readKey(const QString& section, const QString& key, const QString& path)
 {
-    bool inSection = false;
-    for (const Line& line : readLines(path)) {
-        const QString text = line.text();
-        const QString sec = sectionName(text);
-        if (!sec.isNull()) {
-            inSection = sameName(sec, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        QString value;
-        if (sameName(keyName(text, &value), key))
-            return unquote(value).left(kMaxValueLength);
-    }
-    return QString();
+    return readSection(section, path).value(key.toLower());
 }
 
 bool hasSection(const QString& section, const QString& path)
