@@ -6,7 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh -DKASAPRO_BUILD_TESTS=ON
-# A window test that fails only now and then is run again (up to three times)
-# instead of failing the run; a test that fails three times fails it.
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3)
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 scripts/check-package.sh

@@ -225,7 +225,7 @@ private slots:
         if (saves)
             pressInModal(QStringLiteral("fiskaydettipiform"), Qt::Key_F2);
         else // should the dialog come up, it is closed: the save must be refused before it
-            QTimer::singleShot(1500, [] {
+            QTimer::singleShot(1500, m_window, [] {
                 if (QWidget* modal = QApplication::activeModalWidget())
                     modal->close();
             });

@@ -319,7 +319,8 @@ private slots:
         QTRY_COMPARE(till.flow.view().payments.size(), 1);
         till.apply(till.flow.cancelPayment(0));
         QTRY_VERIFY(!till.flow.view().open);
-        QCOMPARE(logLines(dir->path()).mid(1),
+        // The panel closes as the cancel is sent; the register logs it on receipt.
+        QTRY_COMPARE(logLines(dir->path()).mid(1),
                  (QStringList{QStringLiteral("Odemeiptal|1|"), QStringLiteral("fisiptal|")}));
     }
 
@@ -349,7 +350,7 @@ private slots:
         till.flow.unlockWindow();
         QVERIFY(till.flow.view().windowEnabled);
         QVERIFY(!till.flow.paired());
-        QCOMPARE(logLines(dir->path()), QStringList{QStringLiteral("esleme|1001|")});
+        QTRY_COMPARE(logLines(dir->path()), QStringList{QStringLiteral("esleme|1001|")});
     }
 
     void simulatorEndsAfterItsLastClient()

@@ -6,17 +6,32 @@
 
 #include <functional>
 
+// Owns the waits for dialogs that have not come up yet, so a test case can
+// drop its own before the next case starts: a wait left over would answer
+// the next case's dialog, with lambdas whose captured locals are gone.
+inline QObject& modalWaits()
+{
+    static QObject waits;
+    return waits;
+}
+
+inline void cancelModalWaits()
+{
+    qDeleteAll(modalWaits().findChildren<QTimer*>(Qt::FindDirectChildrenOnly));
+}
+
 // Acts on a modal dialog once it is up: tests run the command that opens it
 // right after, and the dialog's own event loop runs `act`. An empty name
 // matches any modal window.
 inline void whenModal(const QString& name, std::function<void(QWidget*)> act)
 {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(&modalWaits());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || (!name.isEmpty() && modal->objectName() != name))
             return;
         poll->stop();
+        poll->setParent(nullptr); // answered: no longer a wait to cancel
         poll->deleteLater();
         act(modal);
     });

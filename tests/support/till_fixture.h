@@ -52,6 +52,7 @@ public:
     // Empties the first sale, so that no question stops the closing, and closes the window.
     void closeTill()
     {
+        cancelModalWaits();
         if (m_window) {
             m_window->sale(0)->clear(QString(), QString());
             m_window->close();
