@@ -101,7 +101,7 @@ BENCHMARK(BM_KeptConnectionLookup)->Unit(benchmark::kMicrosecond);
 void BM_ScanIntoSale(benchmark::State& state)
 {
     const ProductLookup lookup(folder().urunDbs(), QStringLiteral("Genel"));
-    SaleTab sale;
+    Sale sale;
     const int lines = static_cast<int>(state.range(0));
     for (int i = 0; sale.rowCount() < lines; ++i)
         lookup.enterBarcode(sale, barcodeOf(i * 2));
@@ -120,12 +120,12 @@ BENCHMARK(BM_ScanIntoSale)->Arg(10)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicr
 void BM_Totals1000Lines(benchmark::State& state)
 {
     const ProductLookup lookup(folder().urunDbs(), QStringLiteral("Genel"));
-    SaleTab sale;
+    Sale sale;
     for (int i = 0; i < 1000; ++i)
         lookup.enterBarcode(sale, barcodeOf(i * 2));
     for (auto _ : state) {
         sale.computeTotals();
-        benchmark::DoNotOptimize(sale.texts().gentop);
+        benchmark::DoNotOptimize(sale.texts().grandTotal);
     }
 }
 BENCHMARK(BM_Totals1000Lines)->Unit(benchmark::kMicrosecond);

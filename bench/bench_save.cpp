@@ -33,9 +33,9 @@ const ProgramFolder& folder()
     return f;
 }
 
-MovementFile::Sale tenLineSale(int number)
+MovementFile::SaleRecord tenLineSale(int number)
 {
-    MovementFile::Sale sale;
+    MovementFile::SaleRecord sale;
     sale.fisno = QString::number(number).rightJustified(4, u'0');
     sale.when = Clock::now();
     for (int i = 0; i < 10; ++i) {
@@ -52,9 +52,9 @@ MovementFile::Sale tenLineSale(int number)
         line[ColPlu] = QStringLiteral("1");
         sale.lines.append(line);
     }
-    sale.gentop = QStringLiteral("125,00");
-    sale.nkit = QStringLiteral("125,00");
-    sale.krd = QStringLiteral("0,00");
+    sale.grandTotal = QStringLiteral("125,00");
+    sale.cash = QStringLiteral("125,00");
+    sale.card = QStringLiteral("0,00");
     return sale;
 }
 
@@ -84,7 +84,7 @@ void BM_WholeSave(benchmark::State& state)
     for (auto _ : state) {
         Checkout::Request request;
         request.sale = tenLineSale(number++);
-        request.dailyTotal = DailyTotals::Kind::Nakit;
+        request.dailyTotal = DailyTotals::Kind::Cash;
         request.amount = 125;
         request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QStringLiteral("3")};
         if (!checkout.record(request).recorded)

@@ -40,7 +40,7 @@ bool settleSecondStart(SingleInstance& single, int* exitCode)
         + QStringLiteral("\n\nKilidi tutan KASAPRO artık çalışmıyorsa (kapanmış ya da bilgisayarı kapalı) kilidi "
                          "devralabilirsiniz. Aynı klasörde iki KASAPRO çalışırsa fiş numaraları karışır.\n\n"
                          "Kilit devralınsın mı?");
-    if (holder && mesajgoster(question, MsgTitle::Onay, MsgIcon::Warning, MsgButtons::YesNo)) {
+    if (holder && showMessage(question, MsgTitle::Onay, MsgIcon::Warning, MsgButtons::YesNo)) {
         if (single.takeOver()) {
             tell(QStringLiteral("Kilit devralındı: ") + holder->lockPath);
             return true;
@@ -48,7 +48,7 @@ bool settleSecondStart(SingleInstance& single, int* exitCode)
         const QString refused = QStringLiteral("Kilit devralınamadı: kilidi tutan KASAPRO bu bilgisayarda hâlâ çalışıyor.\n")
             + holder->lockPath;
         tell(refused);
-        mesajgoster(refused, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(refused, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     }
     *exitCode = 1;
     return false;

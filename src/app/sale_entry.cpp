@@ -41,7 +41,7 @@ bool SaleEntry::handleBarcodeKey(const QKeyEvent* key)
 
 void SaleEntry::enterBarcode()
 {
-    SaleTab* s = m_tabs->activeSale();
+    Sale* s = m_tabs->activeSale();
     if (!s)
         return;
     s->resetCash();
@@ -52,7 +52,7 @@ void SaleEntry::enterBarcode()
     // A store that cannot be read is said once, not left to look like unknown barcodes.
     if (outcome.kind == EntryOutcome::Failed && !m_productStoreFailureTold) {
         m_productStoreFailureTold = true;
-        mesajgoster(QStringLiteral("Ürün veritabanı (URUN.dbs) açılamıyor veya ürün tablosu bulunamadı.\n"
+        showMessage(QStringLiteral("Ürün veritabanı (URUN.dbs) açılamıyor veya ürün tablosu bulunamadı.\n"
                                    "Barkodlar bulunamayacak; lütfen yetkiliye haber veriniz..."),
                     MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     } else if (outcome.kind != EntryOutcome::Failed) {
@@ -75,13 +75,13 @@ void SaleEntry::searchStock()
 
 void SaleEntry::enterStockCode(const QString& stockCode)
 {
-    SaleTab* s = m_tabs->activeSale();
+    Sale* s = m_tabs->activeSale();
     if (!s)
         return;
     m_header->clearNotice();
     const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->params.fytno).enterStockCode(*s, stockCode);
     if (outcome.kind == EntryOutcome::Failed && outcome.storeUnreachable)
-        mesajgoster(QStringLiteral("Veritabanı Bağlantısı Kurulamadı..."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(QStringLiteral("Veritabanı Bağlantısı Kurulamadı..."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);
     afterEntry(outcome);
 }
 
@@ -118,7 +118,7 @@ void SaleEntry::stopBlinking()
 
 void SaleEntry::armDeleteMode()
 {
-    SaleTab* s = m_tabs->activeSale();
+    Sale* s = m_tabs->activeSale();
     if (!s || s->isEmpty())
         return;
     stopBlinking();
@@ -134,7 +134,7 @@ void SaleEntry::leaveDeleteMode()
 
 void SaleEntry::deleteSelectedLine()
 {
-    SaleTab* s = m_tabs->activeSale();
+    Sale* s = m_tabs->activeSale();
     if (s && !s->isEmpty()
         && askBeforeDeleting(QStringLiteral("Kaydi Silmek Istediginize Eminmisiniz...?"))) {
         if (s->removeSelected())
@@ -145,7 +145,7 @@ void SaleEntry::deleteSelectedLine()
 
 void SaleEntry::editQuantity()
 {
-    SaleTab* s = m_tabs->activeSale();
+    Sale* s = m_tabs->activeSale();
     if (!s || s->isEmpty() || s->selected() < 0)
         return;
     QuantityDialog dialog(s->cell(s->selected(), ColMiktar), m_window);

@@ -30,10 +30,10 @@ qint64 kurusOf(const QString& amount)
 
 // What a cash sale's customer handed over: the cash given (F10) and any card
 // share, or exactly the total when no cash given was typed.
-qint64 paidKurus(const SaleTab& sale)
+qint64 paidKurus(const Sale& sale)
 {
-    const qint64 handed = kurusOf(sale.texts().para);
-    return handed > 0 ? handed + kurusOf(sale.texts().krd) : kurusOf(sale.texts().gentop);
+    const qint64 handed = kurusOf(sale.texts().handedOver);
+    return handed > 0 ? handed + kurusOf(sale.texts().card) : kurusOf(sale.texts().grandTotal);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const 
 
 void SaleFinisher::showInvoiceNumber()
 {
-    SaleTab* s = m_parts.tabs->activeSale();
+    Sale* s = m_parts.tabs->activeSale();
     if (s && s->printedInvoice()
         && Numbering::seriesOf(s->printedInvoice()->kind) == Numbering::seriesOf(s->customer().tag)) {
         // The sale's printed invoice keeps its number; the save carries it.
@@ -64,12 +64,12 @@ void SaleFinisher::showInvoiceNumber()
     if (!shown.error.isEmpty() && !m_setup->registerProblem.isEmpty())
         m_parts.header->invoiceNumberBox()->clear(); // the unreadable param.tkm was reported at opening
     else if (!shown.error.isEmpty())
-        duzmesaj(shown.error);
+        showPlainMessage(shown.error);
     else
         m_parts.header->invoiceNumberBox()->setText(shown.number);
 }
 
-std::optional<QString> SaleFinisher::takeInvoiceNumber(SaleTab& sale, bool returnInvoice)
+std::optional<QString> SaleFinisher::takeInvoiceNumber(Sale& sale, bool returnInvoice)
 {
     const QString kind = sale.customer().tag;
     const std::optional<PrintedInvoice>& printed = sale.printedInvoice();
@@ -82,11 +82,11 @@ std::optional<QString> SaleFinisher::takeInvoiceNumber(SaleTab& sale, bool retur
     // is possible, a number on two invoices never.
     const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, kind);
     if (!shown.error.isEmpty()) {
-        duzmesaj(shown.error);
+        showPlainMessage(shown.error);
         return std::nullopt;
     }
     if (!m_invoice.store(m_store, kind)) {
-        mesajgoster(QStringLiteral("Fatura numarası kaydedilemedi (param.tkm yazılamıyor), fatura yazdırılmadı: ")
+        showMessage(QStringLiteral("Fatura numarası kaydedilemedi (param.tkm yazılamıyor), fatura yazdırılmadı: ")
                         + m_folder.paramTkm(),
                     MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return std::nullopt;
@@ -101,7 +101,7 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
 {
     // A number printed for another sale (or this sale's own printed one)
     // is not the one to save under.
-    if (SaleTab* s = m_parts.tabs->activeSale()) {
+    if (Sale* s = m_parts.tabs->activeSale()) {
         if (s->printedInvoice() || m_invoice.isUsed(m_store, s->customer().tag))
             showInvoiceNumber();
     }
@@ -118,14 +118,14 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
                                 m_parts.printers};
 }
 
-bool SaleFinisher::fitsMovementFile(const SaleTab& sale) const
+bool SaleFinisher::fitsMovementFile(const Sale& sale) const
 {
     // Asked before the dialog and the register: a sale whose amounts the
     // movement file cannot hold is never paid and then refused.
     QString error;
-    if (MovementFile::fitsFields(MovementFile::fromSaleTab(sale, QString(), QString(), QDateTime()), &error))
+    if (MovementFile::fitsFields(MovementFile::fromSale(sale, QString(), QString(), QDateTime()), &error))
         return true;
-    mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    showMessage(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     return false;
 }
 
@@ -133,7 +133,7 @@ bool SaleFinisher::refusedWithoutRegisterName()
 {
     if (m_setup->registerProblem.isEmpty())
         return false;
-    mesajgoster(FolderCheck::saveRefusal(m_setup->registerProblem), MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    showMessage(FolderCheck::saveRefusal(m_setup->registerProblem), MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     emit focusWanted();
     return true;
 }
@@ -146,7 +146,7 @@ void SaleFinisher::saveSale(bool receipt)
         return;
     }
     const int index = m_parts.tabs->currentIndex();
-    SaleTab* s = m_parts.tabs->sale(index);
+    Sale* s = m_parts.tabs->sale(index);
     if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
     m_receiptMode = receipt;
@@ -158,21 +158,21 @@ void SaleFinisher::saveSale(bool receipt)
         return;
     }
     if (const std::optional<DailyTotals::Kind> kind = recordWithDialog(index, receipt))
-        reg->storePaymentKind(DailyTotals::choiceText(*kind));
+        reg->storePaymentKind(paymentKindWord(*kind));
     m_receiptMode = false;
     emit focusWanted();
 }
 
 std::optional<DailyTotals::Kind> SaleFinisher::recordWithDialog(int index, bool receipt)
 {
-    const SaleTab& sale = *m_parts.tabs->sale(index);
+    const Sale& sale = *m_parts.tabs->sale(index);
     // Read before the save clears the sale.
-    const qint64 total = kurusOf(sale.texts().gentop), paid = paidKurus(sale);
+    const qint64 total = kurusOf(sale.texts().grandTotal), paid = paidKurus(sale);
     const auto recorded = SaleRecorder::recordWithDialog(sale, recordInputs(), receipt, m_window);
     if (!recorded)
         return std::nullopt;
     clearAfterSave(index, recorded->result);
-    if (recorded->kind == DailyTotals::Kind::Nakit)
+    if (recorded->kind == DailyTotals::Kind::Cash)
         m_parts.header->showLastSale(total, paid);
     return recorded->kind;
 }
@@ -181,7 +181,7 @@ void SaleFinisher::clearAfterSave(int index, const Checkout::Result& result)
 {
     m_parts.header->receiptNumberBox()->setText(result.nextReceiptNumber);
     m_receiptMode = false;
-    SaleTab* s = m_parts.tabs->sale(index);
+    Sale* s = m_parts.tabs->sale(index);
     s->clear(m_setup->settings.carikod, m_setup->settings.cari);
     s->setCustomer(SaleCustomer{});
     m_parts.tabs->fields(index).check->setChecked(false);
@@ -198,7 +198,7 @@ void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
     if (!result)
         return;
     const int index = m_registerTab;
-    SaleTab* s = m_parts.tabs->sale(index);
+    Sale* s = m_parts.tabs->sale(index);
     const bool same = s && std::equal(s->lines().begin(), s->lines().end(), record.sale.lines.begin(),
                                       record.sale.lines.end(),
                                       [](const SaleLine& a, const SaleLine& b) { return a.cells == b.cells; });
@@ -227,14 +227,14 @@ void SaleFinisher::restoreSentSale()
     m_parts.tabs->setCurrentIndex(0);
     m_registerTab = 0;
     m_receiptMode = !entry->asReturn;
-    SaleTab* s = m_parts.tabs->sale(0);
+    Sale* s = m_parts.tabs->sale(0);
     s->clear(m_setup->settings.carikod, m_setup->settings.cari);
     for (const SaleLine& line : entry->sale.lines)
         s->appendLine(line);
     s->setCustomer(entry->sale.customer);
     s->computeTotals();
-    s->setPaymentText(SaleTab::PaymentBox::Cash, entry->sale.cash);
-    s->setPaymentText(SaleTab::PaymentBox::Card, entry->sale.card);
+    s->setPaymentText(Sale::PaymentBox::Cash, entry->sale.cash);
+    s->setPaymentText(Sale::PaymentBox::Card, entry->sale.card);
     s->recomputePayment();
     m_parts.header->receiptNumberBox()->setText(entry->sale.receiptNumber);
     const QString text = QStringLiteral("Yazarkasaya gönderilen %1 fişi (toplam %2) ödenmeden kalmıştı; satış ekrana "
@@ -242,35 +242,35 @@ void SaleFinisher::restoreSentSale()
                                         "ile fişi iptal edin.")
                              .arg(entry->sale.caption, entry->sale.grandTotal);
     // Told once the window stands, not before it is shown.
-    QTimer::singleShot(0, this, [text] { mesajgoster(text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok); });
+    QTimer::singleShot(0, this, [text] { showMessage(text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok); });
 }
 
 void SaleFinisher::payWithoutRegister()
 {
     const int index = m_parts.tabs->currentIndex();
-    SaleTab* s = m_parts.tabs->sale(index);
+    Sale* s = m_parts.tabs->sale(index);
     std::optional<DailyTotals::Kind> kind;
     if (s && !s->isEmpty())
         kind = recordWithDialog(index, true);
-    m_parts.registerController->finishWithoutRegister(kind ? DailyTotals::choiceText(*kind) : QString());
+    m_parts.registerController->finishWithoutRegister(kind ? paymentKindWord(*kind) : QString());
 }
 
-RegisterSale SaleFinisher::registerSale(const SaleTab& s) const
+RegisterSale SaleFinisher::registerSale(const Sale& s) const
 {
     const QString receiptNumber = m_parts.header->receiptNumberBox()->text();
     return RegisterSale{s.lines(),
-                        s.texts().gentop,
+                        s.texts().grandTotal,
                         BridgeProtocol::registerCaption(m_setup->params.kasa, receiptNumber),
                         receiptNumber,
                         m_parts.header->invoiceNumberBox()->text(),
-                        s.texts().nkit,
-                        s.texts().krd,
+                        s.texts().cash,
+                        s.texts().card,
                         s.customer()};
 }
 
 void SaleFinisher::saveReturn()
 {
-    SaleTab* s = m_parts.tabs->activeSale();
+    Sale* s = m_parts.tabs->activeSale();
     if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
     if (m_parts.registerController->returnsThroughRegister()) {
@@ -293,7 +293,7 @@ void SaleFinisher::printReceiptNow()
 
 void SaleFinisher::printInvoice(bool returnInvoice)
 {
-    SaleTab* s = m_parts.tabs->activeSale();
+    Sale* s = m_parts.tabs->activeSale();
     if (!s)
         return;
     const auto number = [this, s, returnInvoice] { return takeInvoiceNumber(*s, returnInvoice); };

@@ -69,7 +69,7 @@ private:
     std::optional<DailyTotals::Kind> recordWithDialog(int index, bool receipt);
     void clearAfterSave(int index, const Checkout::Result& result);
     // False, with a message, when an amount is too wide for the movement file.
-    bool fitsMovementFile(const SaleTab& sale) const;
+    bool fitsMovementFile(const Sale& sale) const;
     // A confirmed return leaves an empty sale without customer kind.
     void clearReturn(int index);
     // Without a register name nothing is recorded: says why, true when refused.
@@ -77,10 +77,10 @@ private:
     void recordRegisterSale(const RegisterRecord& record);
     // "Nakit [F2]" of the payment panel.
     void payWithoutRegister();
-    RegisterSale registerSale(const SaleTab& sale) const;
+    RegisterSale registerSale(const Sale& sale) const;
     SaleRecorder::Inputs recordInputs();
     // The number an invoice of `sale` is printed under, stored as used.
-    std::optional<QString> takeInvoiceNumber(SaleTab& sale, bool returnInvoice);
+    std::optional<QString> takeInvoiceNumber(Sale& sale, bool returnInvoice);
 
     ProgramFolder m_folder;
     SettingsStore m_store;

@@ -4,7 +4,7 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
-SaleListView::SaleListView(SaleList kind, SaleTab* sale, QWidget* parent)
+SaleListView::SaleListView(SaleList kind, Sale* sale, QWidget* parent)
     : QTableView(parent), m_sale(sale)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -23,7 +23,7 @@ inline constexpr int kTwipsPerPixel = 15;
 class SaleListView : public QTableView {
     Q_OBJECT
 public:
-    SaleListView(SaleList kind, SaleTab* sale, QWidget* parent = nullptr);
+    SaleListView(SaleList kind, Sale* sale, QWidget* parent = nullptr);
 
     // The sale's selected row painted as one band, scrolled into view.
     void paintSelection();
@@ -40,7 +40,7 @@ public:
 private:
     void setColumnTwips(int column, int twips);
 
-    SaleTab* m_sale;
+    Sale* m_sale;
     QList<int> m_numberColumns;
     // Per column: the twips last applied and the pixels they were shown as.
     QList<std::pair<int, int>> m_twipsShown;

@@ -9,37 +9,37 @@
 #include "shell/message.h"
 #include "shell/numbers.h"
 
-Checkout::Request SaleRecorder::request(const SaleTab& sale, const Inputs& in)
+Checkout::Request SaleRecorder::request(const Sale& sale, const Inputs& in)
 {
     Checkout::Request request;
-    request.sale = MovementFile::fromSaleTab(sale, in.receiptNumber, in.invoiceNumber, Clock::now());
-    request.amount = Num::parseOr(sale.texts().gentop, 0);
+    request.sale = MovementFile::fromSale(sale, in.receiptNumber, in.invoiceNumber, Clock::now());
+    request.amount = Num::parseOr(sale.texts().grandTotal, 0);
     return request;
 }
 
-Checkout::ReceiptJob SaleRecorder::receiptJob(const SaleTab& s, const Inputs& in)
+Checkout::ReceiptJob SaleRecorder::receiptJob(const Sale& s, const Inputs& in)
 {
-    const ReceiptData data{in.receiptNumber, Clock::now(), s.lines(), s.texts().sttop, s.texts().kdvtop, s.texts().gentop,
-                           s.texts().para, s.texts().prust, in.cashierCode, in.cashierName};
+    const ReceiptData data{in.receiptNumber, Clock::now(), s.lines(), s.texts().subtotal, s.texts().vatTotal, s.texts().grandTotal,
+                           s.texts().handedOver, s.texts().change, in.cashierCode, in.cashierName};
     return Checkout::ReceiptJob{in.printers, printerDevice(in.folder.dir(), in.settings.yazici1), in.layout, data};
 }
 
 std::optional<Checkout::Result> SaleRecorder::report(const Checkout::Result& result)
 {
     if (!result.recorded) {
-        mesajgoster(result.error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(result.error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return std::nullopt;
     }
     for (const QString& warning : result.warnings)
-        mesajgoster(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     return result;
 }
 
-std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const SaleTab& sale, const Inputs& in,
+std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const Sale& sale, const Inputs& in,
                                                                      bool receipt, QWidget* parent)
 {
     const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(sale.texts().gentop, 0), parent);
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(sale.texts().grandTotal, 0), parent);
     if (!kind)
         return std::nullopt;
     Checkout::Request r = request(sale, in);
@@ -48,18 +48,18 @@ std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const SaleT
     if (receipt && isOn(in.settings.yazdirma))
         r.receipt = receiptJob(sale, in);
     if (receipt)
-        r.posFile = Checkout::PosFileJob{DailyTotals::choiceText(*kind), in.cardNumber};
+        r.posFile = Checkout::PosFileJob{paymentKindWord(*kind), in.cardNumber};
     const std::optional<Checkout::Result> result = report(Checkout(in.folder, in.registerName).record(r));
     if (!result)
         return std::nullopt;
     return Recorded{*kind, *result};
 }
 
-std::optional<Checkout::Result> SaleRecorder::recordReturn(const SaleTab& sale, const Inputs& in, QWidget* parent)
+std::optional<Checkout::Result> SaleRecorder::recordReturn(const Sale& sale, const Inputs& in, QWidget* parent)
 {
     const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(sale.texts().gentop, 0), parent);
-    if (kind != DailyTotals::Kind::Iade)
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(sale.texts().grandTotal, 0), parent);
+    if (kind != DailyTotals::Kind::Return)
         return std::nullopt;
     Checkout::Request r = request(sale, in);
     r.asReturn = true;
@@ -72,7 +72,7 @@ std::optional<Checkout::Result> SaleRecorder::recordRegisterSale(const RegisterR
 {
     const RegisterSale& sent = record.sale;
     Checkout::Request r;
-    r.sale = MovementFile::Sale{sent.receiptNumber, Clock::now(), sent.customer, sent.invoiceNumber,
+    r.sale = MovementFile::SaleRecord{sent.receiptNumber, Clock::now(), sent.customer, sent.invoiceNumber,
                                 sent.lines,         sent.grandTotal, record.cash,  record.card};
     r.amount = Num::parseOr(sent.grandTotal, 0);
     r.asReturn = record.asReturn;
@@ -96,9 +96,9 @@ std::optional<Checkout::Result> SaleRecorder::recordRegisterSale(const RegisterR
     return report(shown);
 }
 
-void SaleRecorder::printReceipt(const SaleTab& sale, const Inputs& in)
+void SaleRecorder::printReceipt(const Sale& sale, const Inputs& in)
 {
     const QString warning = Checkout::printReceipt(receiptJob(sale, in));
     if (!warning.isEmpty())
-        mesajgoster(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(warning, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
 }

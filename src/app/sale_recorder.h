@@ -31,25 +31,25 @@ public:
     };
 
     struct Recorded {
-        DailyTotals::Kind kind = DailyTotals::Kind::Nakit;
+        DailyTotals::Kind kind = DailyTotals::Kind::Cash;
         Checkout::Result result;
     };
 
     // F2 (receipt) and F11 (invoice): cash or card in the record-type dialog, then the checkout.
-    static std::optional<Recorded> recordWithDialog(const SaleTab& sale, const Inputs& in, bool receipt, QWidget* parent);
+    static std::optional<Recorded> recordWithDialog(const Sale& sale, const Inputs& in, bool receipt, QWidget* parent);
     // F12: the return in the record-type dialog, then the checkout.
-    static std::optional<Checkout::Result> recordReturn(const SaleTab& sale, const Inputs& in, QWidget* parent);
+    static std::optional<Checkout::Result> recordReturn(const Sale& sale, const Inputs& in, QWidget* parent);
     // The register took the payment for the sale it was sent: that sale is
     // recorded with its own cash and card fields and no daily total; the
     // register's split goes to its takings file.
     static std::optional<Checkout::Result> recordRegisterSale(const RegisterRecord& record, const Inputs& in,
                                                              bool receiptMode);
     // Ctrl+T: the sale on the receipt printer, whatever the setting.
-    static void printReceipt(const SaleTab& sale, const Inputs& in);
+    static void printReceipt(const Sale& sale, const Inputs& in);
 
 private:
-    static Checkout::Request request(const SaleTab& sale, const Inputs& in);
-    static Checkout::ReceiptJob receiptJob(const SaleTab& sale, const Inputs& in);
+    static Checkout::Request request(const Sale& sale, const Inputs& in);
+    static Checkout::ReceiptJob receiptJob(const Sale& sale, const Inputs& in);
     // Shows the error or the warnings; the result when the sale was recorded.
     static std::optional<Checkout::Result> report(const Checkout::Result& result);
 };

@@ -49,7 +49,7 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
 
 } // namespace
 
-SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
+SaleTabWidget::SaleTabWidget(int index, Sale* sale, QWidget* parent)
     : QWidget(parent), m_index(index), m_sale(sale)
 {
     Fields& w = m_f;
@@ -65,8 +65,8 @@ SaleTabWidget::SaleTabWidget(int index, SaleTab* sale, QWidget* parent)
     w.list = new SaleListView(kinds[index], sale, linesFrame);
     w.list->setObjectName(named("l", index));
     if (isFull()) {
-        connect(sale, &SaleTab::selectionMoved, w.list, &SaleListView::paintSelection);
-        connect(sale, &SaleTab::changed, this, &SaleTabWidget::showSale);
+        connect(sale, &Sale::selectionMoved, w.list, &SaleListView::paintSelection);
+        connect(sale, &Sale::changed, this, &SaleTabWidget::showSale);
         connect(w.list, &QTableView::pressed, this, [this](const QModelIndex& i) {
             m_sale->setSelected(i.row());
             emit rowPressed();
@@ -97,20 +97,20 @@ QWidget* SaleTabWidget::buildTotalsFrame()
     grid->setVerticalSpacing(3);
     grid->setContentsMargins(6, 4, 6, 4);
 
-    w.sttop = valueLabel(frame, named("sttop", index));
-    w.kdvtop = valueLabel(frame, named("kdvtop", index));
-    w.indtop = valueLabel(frame, named("indtop", index));
-    w.gentop = new QLabel(kZero, frame);
-    w.gentop->setObjectName(named("gentop", index));
-    w.gentop->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    w.gentop->setMinimumSize(220, 52);
-    QFont gf = w.gentop->font();
+    w.subtotal = valueLabel(frame, named("sttop", index));
+    w.vatTotal = valueLabel(frame, named("kdvtop", index));
+    w.discountTotal = valueLabel(frame, named("indtop", index));
+    w.grandTotal = new QLabel(kZero, frame);
+    w.grandTotal->setObjectName(named("gentop", index));
+    w.grandTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    w.grandTotal->setMinimumSize(220, 52);
+    QFont gf = w.grandTotal->font();
     gf.setPointSize(28);
     gf.setBold(true);
-    w.gentop->setFont(gf);
-    w.gentop->setStyleSheet(QStringLiteral("QLabel{background:#0b1f14; color:#3dff7a; border-radius:6px; padding:4px 12px;}"));
-    w.nkit = amountBox(frame, named("nkit", index));
-    w.prust = valueLabel(frame, named("prust", index));
+    w.grandTotal->setFont(gf);
+    w.grandTotal->setStyleSheet(QStringLiteral("QLabel{background:#0b1f14; color:#3dff7a; border-radius:6px; padding:4px 12px;}"));
+    w.cash = amountBox(frame, named("nkit", index));
+    w.change = valueLabel(frame, named("prust", index));
 
     static const char* genCaption[] = {"GENEL TOPLAM", "GENEL TOPLAM:", "GEN. TOPLAM:"};
     auto* genLabel = new QLabel(QString::fromUtf8(genCaption[index]), frame);
@@ -125,47 +125,47 @@ QWidget* SaleTabWidget::buildTotalsFrame()
         grid->addWidget(label, row, col);
         grid->addWidget(field, row, col + 1);
     };
-    pair("TOPLAM:", w.sttop, 0);
-    pair("KDV TOP:", w.kdvtop, 2);
+    pair("TOPLAM:", w.subtotal, 0);
+    pair("KDV TOP:", w.vatTotal, 2);
     ++row;
-    pair("İND. TOPLAMI:", w.indtop, 0);
+    pair("İND. TOPLAMI:", w.discountTotal, 0);
     const int discountRow = row;
     ++row;
     grid->addWidget(genLabel, row, 0);
-    grid->addWidget(w.gentop, row, 1, 1, 3);
+    grid->addWidget(w.grandTotal, row, 1, 1, 3);
     ++row;
-    pair("NAKİT:", w.nkit, 0);
+    pair("NAKİT:", w.cash, 0);
     if (index < 2) {
-        w.krd = amountBox(frame, named("krd", index));
-        pair("KREDİ KARTI:", w.krd, 2);
+        w.card = amountBox(frame, named("krd", index));
+        pair("KREDİ KARTI:", w.card, 2);
         ++row;
-        w.para = amountBox(frame, named("para", index));
-        pair("NAKİT ÖDEME:", w.para, 0);
-        pair("P. ÜSTÜ:", w.prust, 2);
+        w.handedOver = amountBox(frame, named("para", index));
+        pair("NAKİT ÖDEME:", w.handedOver, 0);
+        pair("P. ÜSTÜ:", w.change, 2);
         // The balance beside the discount: one row less under the list.
         const int paymentRow = row;
         row = discountRow;
-        w.bky = valueLabel(frame, named("bky", index));
-        pair("BAKİYE:", w.bky, 2);
+        w.balance = valueLabel(frame, named("bky", index));
+        pair("BAKİYE:", w.balance, 2);
         row = paymentRow;
-        SaleTab* s = m_sale;
-        const std::pair<QLineEdit*, SaleTab::PaymentBox> boxes[] = {{w.nkit, SaleTab::PaymentBox::Cash},
-                                                                    {w.krd, SaleTab::PaymentBox::Card},
-                                                                    {w.para, SaleTab::PaymentBox::HandedOver}};
+        Sale* s = m_sale;
+        const std::pair<QLineEdit*, Sale::PaymentBox> boxes[] = {{w.cash, Sale::PaymentBox::Cash},
+                                                                    {w.card, Sale::PaymentBox::Card},
+                                                                    {w.handedOver, Sale::PaymentBox::HandedOver}};
         for (const auto& [edit, box] : boxes)
             connect(edit, &QLineEdit::textChanged, s, [s, box](const QString& t) { s->setPaymentText(box, t); });
     } else {
-        pair("P. ÜSTÜ:", w.prust, 2);
-        connect(w.nkit, &QLineEdit::textChanged, this,
-                [&w](const QString& cash) { w.prust->setText(reducedSaleChange(cash, w.gentop->text())); });
+        pair("P. ÜSTÜ:", w.change, 2);
+        connect(w.cash, &QLineEdit::textChanged, this,
+                [&w](const QString& cash) { w.change->setText(reducedSaleChange(cash, w.grandTotal->text())); });
     }
     ++row;
-    w.cr1 = new QLabel(frame);
-    w.cr1->setObjectName(index == 1 ? QStringLiteral("cr11") : index == 2 ? QStringLiteral("cr13") : QStringLiteral("cr1"));
-    w.cr2 = new QLabel(frame);
-    w.cr2->setObjectName(index == 1 ? QStringLiteral("cr21") : index == 2 ? QStringLiteral("cr23") : QStringLiteral("cr2"));
-    pair("CARİ KOD:", w.cr1, 0);
-    pair("CARİ ÜNVANI:", w.cr2, 2);
+    w.customerCode = new QLabel(frame);
+    w.customerCode->setObjectName(index == 1 ? QStringLiteral("cr11") : index == 2 ? QStringLiteral("cr13") : QStringLiteral("cr1"));
+    w.customerTitle = new QLabel(frame);
+    w.customerTitle->setObjectName(index == 1 ? QStringLiteral("cr21") : index == 2 ? QStringLiteral("cr23") : QStringLiteral("cr2"));
+    pair("CARİ KOD:", w.customerCode, 0);
+    pair("CARİ ÜNVANI:", w.customerTitle, 2);
     return frame;
 }
 
@@ -204,7 +204,7 @@ QWidget* SaleTabWidget::buildCustomerFrame()
         grid->addWidget(edit, r / 2, (r % 2) * 2 + 1);
         ++r;
     }
-    SaleTab* s = m_sale;
+    Sale* s = m_sale;
     const std::pair<QLineEdit*, QString SaleCustomer::*> bind[] = {
         {w.ckod, &SaleCustomer::ckod}, {w.unvn, &SaleCustomer::unvn}, {w.yet, &SaleCustomer::yet},
         {w.tel, &SaleCustomer::tel}, {w.vno, &SaleCustomer::vno}, {w.vd, &SaleCustomer::vd},
@@ -273,14 +273,14 @@ void SaleTabWidget::showSale()
 {
     if (!isFull())
         return;
-    const SaleTab* s = m_sale;
+    const Sale* s = m_sale;
     Fields& w = m_f;
-    w.sttop->setText(s->texts().sttop);
-    w.kdvtop->setText(s->texts().kdvtop);
-    w.indtop->setText(s->texts().indtop);
-    w.gentop->setText(s->texts().gentop);
-    w.cr1->setText(s->texts().cr1);
-    w.cr2->setText(s->texts().cr2);
+    w.subtotal->setText(s->texts().subtotal);
+    w.vatTotal->setText(s->texts().vatTotal);
+    w.discountTotal->setText(s->texts().discountTotal);
+    w.grandTotal->setText(s->texts().grandTotal);
+    w.customerCode->setText(s->texts().customerCode);
+    w.customerTitle->setText(s->texts().customerTitle);
     // A copy, since setting one field writes back into the sale.
     const SaleCustomer c = s->customer();
     const std::pair<QLineEdit*, QString> shown[] = {{w.ckod, c.ckod}, {w.unvn, c.unvn}, {w.yet, c.yet},
@@ -300,16 +300,16 @@ void SaleTabWidget::showPayment()
 {
     if (!isFull())
         return;
-    const SaleTab* s = m_sale;
+    const Sale* s = m_sale;
     Fields& w = m_f;
     // Copies, since setting one box writes back into the sale.
-    const QString nkit = s->texts().nkit, krd = s->texts().krd, para = s->texts().para;
-    w.gentop->setText(s->texts().gentop);
-    w.nkit->setText(nkit);
-    w.krd->setText(krd);
-    w.para->setText(para);
-    w.prust->setText(s->texts().prust);
-    w.bky->setText(s->texts().bky);
+    const QString cash = s->texts().cash, card = s->texts().card, handedOver = s->texts().handedOver;
+    w.grandTotal->setText(s->texts().grandTotal);
+    w.cash->setText(cash);
+    w.card->setText(card);
+    w.handedOver->setText(handedOver);
+    w.change->setText(s->texts().change);
+    w.balance->setText(s->texts().balance);
 }
 
 void SaleTabWidget::showMarkers()
@@ -338,15 +338,15 @@ SaleTabWidget::EnterResult SaleTabWidget::handleEnter(const QObject* field)
     if (!isFull())
         return EnterResult::None;
     // The recomputation shows itself through the sale's signal.
-    if (field == m_f.nkit) {
+    if (field == m_f.cash) {
         m_sale->fillCard();
         return EnterResult::Payment;
     }
-    if (field == m_f.krd) {
+    if (field == m_f.card) {
         m_sale->fillCash();
         return EnterResult::Payment;
     }
-    if (field == m_f.para) {
+    if (field == m_f.handedOver) {
         m_sale->recomputePayment();
         return EnterResult::Payment;
     }
@@ -358,17 +358,17 @@ SaleTabWidget::EnterResult SaleTabWidget::handleEnter(const QObject* field)
     return EnterResult::None;
 }
 
-void SaleTabWidget::editPayment(SaleTab::PaymentBox box)
+void SaleTabWidget::editPayment(Sale::PaymentBox box)
 {
     if (!isFull())
         return;
-    QLineEdit* edit = m_f.para;
-    if (box == SaleTab::PaymentBox::Cash) {
+    QLineEdit* edit = m_f.handedOver;
+    if (box == Sale::PaymentBox::Cash) {
         m_sale->fillCash();
-        edit = m_f.nkit;
-    } else if (box == SaleTab::PaymentBox::Card) {
+        edit = m_f.cash;
+    } else if (box == Sale::PaymentBox::Card) {
         m_sale->fillCard();
-        edit = m_f.krd;
+        edit = m_f.card;
     }
     edit->setFocus();
     selectAllText(edit);

@@ -19,9 +19,9 @@ public:
     // The fields under their names ("nkit1" on sale 1, "nkit11" on sale 2, ...).
     struct Fields {
         SaleListView* list = nullptr;
-        QLabel *sttop = nullptr, *kdvtop = nullptr, *indtop = nullptr, *gentop = nullptr;
-        QLabel *prust = nullptr, *bky = nullptr, *cr1 = nullptr, *cr2 = nullptr;
-        QLineEdit *nkit = nullptr, *krd = nullptr, *para = nullptr;
+        QLabel *subtotal = nullptr, *vatTotal = nullptr, *discountTotal = nullptr, *grandTotal = nullptr;
+        QLabel *change = nullptr, *balance = nullptr, *customerCode = nullptr, *customerTitle = nullptr;
+        QLineEdit *cash = nullptr, *card = nullptr, *handedOver = nullptr;
         QLineEdit *ckod = nullptr, *unvn = nullptr, *yet = nullptr, *tel = nullptr, *vno = nullptr,
                   *vd = nullptr, *shr = nullptr, *adr = nullptr;
         QCheckBox* check = nullptr;
@@ -29,7 +29,7 @@ public:
     };
 
     // `index` 0 or 1 with its sale; 2 with the reduced list's model.
-    SaleTabWidget(int index, SaleTab* sale, QWidget* parent = nullptr);
+    SaleTabWidget(int index, Sale* sale, QWidget* parent = nullptr);
 
     const Fields& fields() const { return m_f; }
     bool isFull() const { return m_index < 2; }
@@ -47,7 +47,7 @@ public:
     EnterResult handleEnter(const QObject* field);
     // F8, F9, F10: the cash or card share filled in, or the cash handed
     // over, and that field ready to be typed over.
-    void editPayment(SaleTab::PaymentBox box);
+    void editPayment(Sale::PaymentBox box);
 
 signals:
     void commandClicked(SalesCommand command);
@@ -61,6 +61,6 @@ private:
     QWidget* buildButtons();
 
     int m_index;
-    SaleTab* m_sale;
+    Sale* m_sale;
     Fields m_f;
 };

@@ -14,11 +14,11 @@ QColor fromNumber(int n)
 } // namespace
 
 SaleTabsWidget::SaleTabsWidget(QWidget* parent)
-    : QTabWidget(parent), m_reduced(new SaleTab(SaleList::L13, this))
+    : QTabWidget(parent), m_reduced(new Sale(SaleList::L13, this))
 {
     setObjectName(QStringLiteral("tb1"));
-    m_sales[0] = new SaleTab(SaleList::L1, this);
-    m_sales[1] = new SaleTab(SaleList::L11, this);
+    m_sales[0] = new Sale(SaleList::L1, this);
+    m_sales[1] = new Sale(SaleList::L11, this);
     for (int i = 0; i < 3; ++i) {
         auto* page = new SaleTabWidget(i, i < 2 ? m_sales[static_cast<size_t>(i)] : m_reduced, this);
         m_pages[static_cast<size_t>(i)] = page;
@@ -33,7 +33,7 @@ SaleTabsWidget::SaleTabsWidget(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-SaleTab* SaleTabsWidget::sale(int index) const
+Sale* SaleTabsWidget::sale(int index) const
 {
     return index >= 0 && index < 2 ? m_sales[static_cast<size_t>(index)] : nullptr;
 }
@@ -82,7 +82,7 @@ SaleTabWidget::EnterResult SaleTabsWidget::handleEnter(const QObject* field)
     return SaleTabWidget::EnterResult::None;
 }
 
-void SaleTabsWidget::editPayment(SaleTab::PaymentBox box)
+void SaleTabsWidget::editPayment(Sale::PaymentBox box)
 {
     if (sale(currentIndex()))
         m_pages[static_cast<size_t>(currentIndex())]->editPayment(box);

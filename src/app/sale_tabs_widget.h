@@ -18,8 +18,8 @@ public:
     explicit SaleTabsWidget(QWidget* parent = nullptr);
 
     // Sale 0 or 1; nullptr for the reduced third and anything else.
-    SaleTab* sale(int index) const;
-    SaleTab* activeSale() const { return sale(currentIndex()); }
+    Sale* sale(int index) const;
+    Sale* activeSale() const { return sale(currentIndex()); }
     const SaleTabWidget::Fields& fields(int index) const { return m_pages[static_cast<size_t>(index)]->fields(); }
 
     // The look of the first two lists; the selection colour also serves the search windows.
@@ -35,7 +35,7 @@ public:
     // The next (or previous) tab that can be used, round the strip; false when there is no other.
     bool switchSale(int step);
     // F8, F9, F10 on the current page, when it holds a sale.
-    void editPayment(SaleTab::PaymentBox box);
+    void editPayment(Sale::PaymentBox box);
 
 signals:
     void commandClicked(SalesCommand command);
@@ -44,8 +44,8 @@ signals:
     void rowPressed();
 
 private:
-    std::array<SaleTab*, 2> m_sales{};
-    SaleTab* m_reduced; // the third sale's list; nothing fills it
+    std::array<Sale*, 2> m_sales{};
+    Sale* m_reduced; // the third sale's list; nothing fills it
     std::array<SaleTabWidget*, 3> m_pages{};
     // The band kur lays out, until the settings give their own.
     QColor m_selectionColour{255, 224, 130};

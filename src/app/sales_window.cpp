@@ -94,7 +94,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         QString error;
         if (!LayoutDesigner::start(m_folder, &error))
-            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+            showMessage(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     });
     menu->addAction(QStringLiteral("Pos Yazarkasa Ayarları"), this, &SalesWindow::openRegisterSettings);
 
@@ -121,7 +121,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &SalesWindow::loadSettings);
     QString repairError;
     if (!Checkout(m_folder, m_setup.params.kasa).settleAfterStart(&repairError))
-        mesajgoster(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     m_finisher->restoreSentSale();
     runExchange();
 
@@ -220,7 +220,7 @@ void SalesWindow::reportFolderProblems()
         return;
     m_reportedProblems = problems;
     if (!problems.isEmpty())
-        mesajgoster(problems, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(problems, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     focusBarcode();
 }
 
@@ -295,7 +295,7 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
         return false;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter && m_register->holdsSale()) {
-        duzmesaj(m_register->heldSaleText()); // the scan stays in the box
+        showPlainMessage(m_register->heldSaleText()); // the scan stays in the box
         return true;
     }
     if (watched == barcodeBox())
@@ -311,7 +311,7 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
 void SalesWindow::runCommand(SalesCommand command)
 {
     if (m_register->refuses(command)) {
-        duzmesaj(m_register->heldSaleText());
+        showPlainMessage(m_register->heldSaleText());
         return;
     }
     switch (command) {
@@ -320,14 +320,14 @@ void SalesWindow::runCommand(SalesCommand command)
     case SalesCommand::Quantity: m_entry->editQuantity(); break;
     case SalesCommand::InvoicePrint: m_finisher->printInvoice(false); break;
     case SalesCommand::InvoiceSave: m_finisher->saveSale(false); break;
-    case SalesCommand::CashShare: m_tabs->editPayment(SaleTab::PaymentBox::Cash); break;
-    case SalesCommand::CardShare: m_tabs->editPayment(SaleTab::PaymentBox::Card); break;
-    case SalesCommand::CashHandedOver: m_tabs->editPayment(SaleTab::PaymentBox::HandedOver); break;
+    case SalesCommand::CashShare: m_tabs->editPayment(Sale::PaymentBox::Cash); break;
+    case SalesCommand::CardShare: m_tabs->editPayment(Sale::PaymentBox::Card); break;
+    case SalesCommand::CashHandedOver: m_tabs->editPayment(Sale::PaymentBox::HandedOver); break;
     case SalesCommand::ReturnInvoicePrint: m_finisher->printInvoice(true); break;
     case SalesCommand::ReturnSave: m_finisher->saveReturn(); break;
     case SalesCommand::SelectUp:
     case SalesCommand::SelectDown:
-        if (SaleTab* s = activeSale())
+        if (Sale* s = activeSale())
             s->moveSelection(command == SalesCommand::SelectUp); // the page repaints the band
         break;
     case SalesCommand::LeaveDeleteMode: m_entry->leaveDeleteMode(); break;
@@ -371,7 +371,7 @@ void SalesWindow::focusBarcode()
 
 void SalesWindow::clearCustomer()
 {
-    if (SaleTab* s = activeSale()) {
+    if (Sale* s = activeSale()) {
         s->setCustomer(SaleCustomer{}); // the new e-document box keeps its state
         m_finisher->showInvoiceNumber();
     }
@@ -379,7 +379,7 @@ void SalesWindow::clearCustomer()
 
 void SalesWindow::setNewEdocCustomer(bool ticked)
 {
-    SaleTab* s = activeSale();
+    Sale* s = activeSale();
     if (!s)
         return;
     // Ticked: a new customer for an electronic document, under the code of the settings.

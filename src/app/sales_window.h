@@ -38,8 +38,8 @@ public:
     // True only while a receipt-mode save is under way.
     bool receiptMode() const;
 
-    SaleTab* sale(int index) const { return m_tabs->sale(index); }
-    SaleTab* activeSale() const { return m_tabs->activeSale(); }
+    Sale* sale(int index) const { return m_tabs->sale(index); }
+    Sale* activeSale() const { return m_tabs->activeSale(); }
     bool deleteMode() const;
     // True while shared-folder copies are under way.
     bool exchangeBusy() const;

@@ -96,7 +96,7 @@ TrayWindow::TrayWindow(ProgramFolder folder)
     m_menu->addAction(QStringLiteral("Yazdırma Tasarımı"), this, [this] {
         QString error;
         if (!LayoutDesigner::start(m_folder, &error))
-            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+            showMessage(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     })->setObjectName(QStringLiteral("yaztas"));
     m_menu->addAction(QStringLiteral("Yardım"))->setObjectName(QStringLiteral("yrd"));
     m_menu->addAction(QStringLiteral("Hakkında   "), this, [this] { showAbout(m_sales); })
@@ -206,7 +206,7 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
     // only opens the connection window, so the till is not held up.
     if (m_connectFromButton) {
         for (const QString& error : result.errors)
-            mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+            showMessage(error, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     }
     if (result.companyOpen) {
         m_salesWindowAction->setEnabled(true);

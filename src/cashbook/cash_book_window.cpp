@@ -20,7 +20,7 @@ const QString kNotConnected = QStringLiteral("Bağlantı Sağlanamadı...");
 
 void warn(const QString& text)
 {
-    mesajgoster(text, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+    showMessage(text, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
 }
 
 QLabel* captionFor(QLineEdit* box, const QString& caption, QWidget* parent)

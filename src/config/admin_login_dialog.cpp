@@ -23,7 +23,7 @@ void AdminLoginDialog::check()
         accept();
         return;
     }
-    duzmesaj(QStringLiteral("Şifre Yanlış")); // the typed text stays
+    showPlainMessage(QStringLiteral("Şifre Yanlış")); // the typed text stays
 }
 
 bool AdminLoginDialog::run(const ProgramFolder& folder, QWidget* parent)

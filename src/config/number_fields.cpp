@@ -54,7 +54,7 @@ QString NumberFields::check(QLineEdit* box, bool emptyAllowed, bool tell)
     if (problem.isEmpty() || !tell)
         return problem;
     m_telling = true;
-    mesajgoster(problem, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+    showMessage(problem, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     for (QWidget* w = box; w->parentWidget(); w = w->parentWidget()) {
         auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
         if (tabs && tabs->indexOf(w) >= 0) {

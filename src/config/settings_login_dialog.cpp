@@ -31,7 +31,7 @@ void SettingsLoginDialog::check()
         accept();
         return;
     }
-    mesajgoster(QStringLiteral("Yanlış Şifre"), MsgTitle::Tamam, MsgIcon::Warning, MsgButtons::Ok);
+    showMessage(QStringLiteral("Yanlış Şifre"), MsgTitle::Tamam, MsgIcon::Warning, MsgButtons::Ok);
     m_ui->lgpass->clear();
     m_ui->lgpass->setFocus();
 }

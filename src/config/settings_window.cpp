@@ -135,7 +135,7 @@ void SettingsWindow::loadStores()
     if (!unread.isEmpty()) {
         // Said once the window is up; the fields stay as they were and the rest loads.
         QTimer::singleShot(0, this, [unread] {
-            mesajgoster(QStringLiteral("Okunamayan ayarlar:\n") + unread.join(u'\n'), MsgTitle::Dikkat,
+            showMessage(QStringLiteral("Okunamayan ayarlar:\n") + unread.join(u'\n'), MsgTitle::Dikkat,
                         MsgIcon::Warning, MsgButtons::Ok);
         });
     }
@@ -428,7 +428,7 @@ void SettingsWindow::saveAndClose()
     if (!failed.isEmpty()) {
         // The window stays open with the edits, to be saved again once the
         // reason (a full disk, a read-only folder) is gone.
-        mesajgoster(QStringLiteral("Kaydedilemeyen ayarlar:\n") + failed.join(u'\n')
+        showMessage(QStringLiteral("Kaydedilemeyen ayarlar:\n") + failed.join(u'\n')
                         + QStringLiteral("\n\nDeğişiklikler pencerede duruyor; sorun giderilince tekrar kaydedin."),
                     MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
         return;

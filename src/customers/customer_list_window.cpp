@@ -27,7 +27,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 
 } // namespace
 
-CustomerListWindow::CustomerListWindow(const ProgramFolder& folder, SaleTab* sale, const QColor& selection,
+CustomerListWindow::CustomerListWindow(const ProgramFolder& folder, Sale* sale, const QColor& selection,
                                        std::function<void()> customersChanged, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomerListWindow>()), m_folder(folder),
       m_store(folder.cariDbs()), m_sale(sale), m_customersChanged(std::move(customersChanged)),
@@ -139,7 +139,7 @@ void CustomerListWindow::search()
     bool storeMissing = false;
     if (!m_store.search(m_ui->Text1->text(), &found, &error, &storeMissing) && storeMissing) {
         // A failing search stays quiet, but a store that is not there is told.
-        mesajgoster(QStringLiteral("Cari kartlar okunamadı (cari.dbs): ") + error, MsgTitle::Dikkat, MsgIcon::Error,
+        showMessage(QStringLiteral("Cari kartlar okunamadı (cari.dbs): ") + error, MsgTitle::Dikkat, MsgIcon::Error,
                     MsgButtons::Ok);
     }
     for (const Customer& c : found)
@@ -207,7 +207,7 @@ void CustomerListWindow::deleteSelected()
         return;
     QString error;
     if (!m_store.remove(customerAt(row).id, &error)) {
-        mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
     m_model->removeRow(row);

@@ -10,7 +10,7 @@
 #include <memory>
 
 class QStandardItemModel;
-class SaleTab;
+class Sale;
 
 namespace Ui {
 class CustomerListWindow;
@@ -24,7 +24,7 @@ class CustomerListWindow : public QDialog {
 public:
     // `sale` receives the chosen customer; nullptr for the third sale,
     // which takes none.
-    CustomerListWindow(const ProgramFolder& folder, SaleTab* sale, const QColor& selection,
+    CustomerListWindow(const ProgramFolder& folder, Sale* sale, const QColor& selection,
                        std::function<void()> customersChanged, QWidget* parent = nullptr);
     ~CustomerListWindow() override;
 
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<Ui::CustomerListWindow> m_ui;
     ProgramFolder m_folder;
     CustomerStore m_store;
-    SaleTab* m_sale;
+    Sale* m_sale;
     std::function<void()> m_customersChanged;
     QStandardItemModel* m_model;
     bool m_fitted = false;

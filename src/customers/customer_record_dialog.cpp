@@ -61,19 +61,19 @@ void CustomerRecordDialog::save()
     Customer c = customer();
     const QString refusal = customerRefusal(c);
     if (!refusal.isEmpty()) {
-        mesajgoster(refusal, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+        showMessage(refusal, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
         m_ui->Text1->setFocus();
         return;
     }
     const QString warning = customerWarning(c);
-    if (!warning.isEmpty() && !mesajgoster(warning, MsgTitle::Uyari, MsgIcon::Warning, MsgButtons::YesNo)) {
+    if (!warning.isEmpty() && !showMessage(warning, MsgTitle::Uyari, MsgIcon::Warning, MsgButtons::YesNo)) {
         m_ui->Text3->setFocus();
         return;
     }
     QString error;
     const bool saved = c.id.isEmpty() ? m_store.insert(&c, &error) : m_store.update(c, &error);
     if (!saved) {
-        mesajgoster(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(error, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
     m_ui->id->setText(c.id);

@@ -90,7 +90,7 @@ void StaffWindow::chooseByCode()
         choose(row);
         return;
     }
-    mesajgoster(QStringLiteral("GİRİLEN ŞİFREYİ KULLANAN PERSONEL BULUNAMADI..."), MsgTitle::Uyari, MsgIcon::Warning,
+    showMessage(QStringLiteral("GİRİLEN ŞİFREYİ KULLANAN PERSONEL BULUNAMADI..."), MsgTitle::Uyari, MsgIcon::Warning,
                 MsgButtons::Ok);
     m_ui->Text1->clear();
     m_ui->Text1->setFocus();

@@ -153,22 +153,22 @@ public:
     // the grand total less the VAT where they are printed with it.
     bool fillTotals(InvoiceRecord& r, bool pricesWithVat, Money carry)
     {
-        for (const QString* text : {&m_source.sttop, &m_source.indtop, &m_source.kdvtop, &m_source.gentop}) {
+        for (const QString* text : {&m_source.subtotal, &m_source.discountTotal, &m_source.vatTotal, &m_source.grandTotal}) {
             if (!Money::parse(*text))
                 return fail(QStringLiteral("Fatura toplamı sayı değil: \"%1\"").arg(*text));
         }
-        const Money grandTotal = *Money::parse(m_source.gentop);
+        const Money grandTotal = *Money::parse(m_source.grandTotal);
         Money vat;
         for (const RateSums& sum : vatSums(m_source.lines))
             vat += sum.vat;
         const bool withoutVat = m_kind == InvoiceKind::Sales && !pricesWithVat;
         r[FieldRunningTotal] = (withoutVat ? carry : grandTotal - vat).text();
-        r[FieldDiscountTotal] = (withoutVat ? m_discounts : *Money::parse(m_source.indtop)).text();
+        r[FieldDiscountTotal] = (withoutVat ? m_discounts : *Money::parse(m_source.discountTotal)).text();
         r[FieldVatTotal] = vat.text();
         r[FieldGrandTotal] = grandTotal.text();
         r[FieldVatBreakdown] = InvoicePageSets::vatBreakdown(m_source.lines);
         QString words;
-        if (!AmountWords::amountInWords(m_source.gentop, QStringLiteral("TL."), QStringLiteral("Kuruş"), &words,
+        if (!AmountWords::amountInWords(m_source.grandTotal, QStringLiteral("TL."), QStringLiteral("Kuruş"), &words,
                                         m_error))
             return false;
         r[FieldGrandTotalWords] = words;
@@ -184,9 +184,9 @@ private:
 
 } // namespace
 
-InvoiceSource InvoiceSource::fromSale(const SaleTab& sale, const QString& number, const QDateTime& printedAt)
+InvoiceSource InvoiceSource::fromSale(const Sale& sale, const QString& number, const QDateTime& printedAt)
 {
-    return InvoiceSource{sale.lines(), sale.customer(), sale.texts().sttop, sale.texts().indtop, sale.texts().kdvtop, sale.texts().gentop, number,
+    return InvoiceSource{sale.lines(), sale.customer(), sale.texts().subtotal, sale.texts().discountTotal, sale.texts().vatTotal, sale.texts().grandTotal, number,
                          printedAt};
 }
 

@@ -14,11 +14,11 @@
 struct InvoiceSource {
     QList<SaleLine> lines;
     SaleCustomer customer;
-    QString sttop, indtop, kdvtop, gentop;
+    QString subtotal, discountTotal, vatTotal, grandTotal;
     QString number;
     QDateTime printedAt;
 
-    static InvoiceSource fromSale(const SaleTab& sale, const QString& number, const QDateTime& printedAt);
+    static InvoiceSource fromSale(const Sale& sale, const QString& number, const QDateTime& printedAt);
 };
 
 enum class InvoiceKind { Sales, Return };

@@ -13,22 +13,22 @@ namespace {
 void showResult(const InvoicePrinting::Result& result)
 {
     if (!result.message().isEmpty())
-        mesajgoster(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+        showMessage(result.message(), MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
 }
 
 // True when the customer carries what the invoice needs; the cashier is told otherwise.
-bool checkCustomer(InvoiceKind kind, const SaleTab& sale)
+bool checkCustomer(InvoiceKind kind, const Sale& sale)
 {
     const QString missing = InvoicePrinting::missingCustomerMessage(kind, sale.customer());
     if (missing.isEmpty())
         return true;
-    mesajgoster(missing, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+    showMessage(missing, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     return false;
 }
 
 } // namespace
 
-void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* printers, const Sale& sale,
                                const TakeNumber& takeNumber, const QString& menuName, QWidget* parent)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Sales, sale))
@@ -46,7 +46,7 @@ void InvoicePrompt::printSales(const ProgramFolder& folder, PrinterService* prin
                                    sale.customer().tag));
 }
 
-void InvoicePrompt::printReturn(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+void InvoicePrompt::printReturn(const ProgramFolder& folder, PrinterService* printers, const Sale& sale,
                                 const TakeNumber& takeNumber)
 {
     if (sale.isEmpty() || !checkCustomer(InvoiceKind::Return, sale))

@@ -7,7 +7,7 @@
 
 class PrinterService;
 class QWidget;
-class SaleTab;
+class Sale;
 
 // F4 and F7: an invoice printed from the sale on the screen, once its
 // customer carries what the invoice needs; the cashier is told what is
@@ -19,8 +19,8 @@ public:
     using TakeNumber = std::function<std::optional<QString>()>;
 
     // Asks "Kdv Dahil" or "Kdv Hariç" in a menu named `menuName`, then prints.
-    static void printSales(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+    static void printSales(const ProgramFolder& folder, PrinterService* printers, const Sale& sale,
                            const TakeNumber& takeNumber, const QString& menuName, QWidget* parent);
-    static void printReturn(const ProgramFolder& folder, PrinterService* printers, const SaleTab& sale,
+    static void printReturn(const ProgramFolder& folder, PrinterService* printers, const Sale& sale,
                             const TakeNumber& takeNumber);
 };

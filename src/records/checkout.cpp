@@ -70,7 +70,7 @@ std::optional<SaveNote> readNote(const QString& path)
 
 std::optional<DailyTotals::Kind> kindOfKey(const QString& key)
 {
-    for (DailyTotals::Kind kind : {DailyTotals::Kind::Nakit, DailyTotals::Kind::Kredi, DailyTotals::Kind::Iade}) {
+    for (DailyTotals::Kind kind : {DailyTotals::Kind::Cash, DailyTotals::Kind::Card, DailyTotals::Kind::Return}) {
         if (DailyTotals::key(kind) == key)
             return kind;
     }
@@ -304,7 +304,7 @@ Checkout::Result Checkout::record(const Request& request) const
         QByteArray bytes;
         QString posError;
         result.posFileWritten = PosExport::build(request.sale.lines, request.posFile->paymentKind,
-                                                 request.posFile->cardNumber, request.sale.krd, &bytes, &posError)
+                                                 request.posFile->cardNumber, request.sale.card, &bytes, &posError)
             && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, &posError);
         if (!result.posFileWritten) {
             // The file there is the previous sale's: it must never go out as this one's.

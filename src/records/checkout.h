@@ -46,7 +46,7 @@ public:
     };
 
     struct Request {
-        MovementFile::Sale sale;
+        MovementFile::SaleRecord sale;
         bool asReturn = false;
         // The record-type choice and what the day's total of that kind grows
         // by; none when the register took the payment.

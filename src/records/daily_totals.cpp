@@ -24,19 +24,9 @@ QString path(const QString& haraketDir, const QDate& date)
 QString key(Kind kind)
 {
     switch (kind) {
-    case Kind::Nakit: return QStringLiteral("nkt");
-    case Kind::Kredi: return QStringLiteral("kredi");
-    case Kind::Iade: return QStringLiteral("iade");
-    }
-    return QString();
-}
-
-QString choiceText(Kind kind)
-{
-    switch (kind) {
-    case Kind::Nakit: return QStringLiteral("nakit");
-    case Kind::Kredi: return QStringLiteral("kredi");
-    case Kind::Iade: return QStringLiteral("iade");
+    case Kind::Cash: return QStringLiteral("nkt");
+    case Kind::Card: return QStringLiteral("kredi");
+    case Kind::Return: return QStringLiteral("iade");
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/payment_kind.h"
 #include "shell/durable_file.h"
 
 #include <QDate>
@@ -15,9 +16,8 @@ namespace DailyTotals {
 QString fileName(const QDate& date);
 QString path(const QString& haraketDir, const QDate& date);
 
-enum class Kind { Nakit, Kredi, Iade };
-QString key(Kind kind);        // "nkt", "kredi", "iade"
-QString choiceText(Kind kind); // "nakit", "kredi", "iade"
+using Kind = PaymentKind;
+QString key(Kind kind); // "nkt", "kredi", "iade"
 
 // A key that is missing, empty or not a number counts 0.
 double read(const QString& path, Kind kind);

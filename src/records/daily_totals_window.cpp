@@ -149,9 +149,9 @@ void DailyTotalsWindow::savePassword()
 {
     if (!SettingsStore(m_folder).setAdminPassword(m_password->text())) {
         // The old password still holds; the typed one stays for another try.
-        mesajgoster(QStringLiteral("Şifre Değiştirilemedi."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);
+        showMessage(QStringLiteral("Şifre Değiştirilemedi."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
     m_password->clear();
-    duzmesaj(QStringLiteral("Şifre Değiştirildi."));
+    showPlainMessage(QStringLiteral("Şifre Değiştirildi."));
 }

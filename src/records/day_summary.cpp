@@ -232,9 +232,9 @@ DaySummary DaySummary::read(const QString& haraketDir, const QDate& date)
 
     const QString totalsPath = DailyTotals::path(haraketDir, date);
     if (QFile::exists(totalsPath)) {
-        s.fromTotalsFile = Totals{DailyTotals::read(totalsPath, DailyTotals::Kind::Nakit),
-                                  DailyTotals::read(totalsPath, DailyTotals::Kind::Kredi),
-                                  DailyTotals::read(totalsPath, DailyTotals::Kind::Iade)};
+        s.fromTotalsFile = Totals{DailyTotals::read(totalsPath, DailyTotals::Kind::Cash),
+                                  DailyTotals::read(totalsPath, DailyTotals::Kind::Card),
+                                  DailyTotals::read(totalsPath, DailyTotals::Kind::Return)};
     }
     return s;
 }

@@ -117,7 +117,7 @@ void DaySummaryPage::printSummary()
     if (!settings.yazici1.isEmpty() && isPrinterAvailable(printers, device))
         canvas = printers->open(device, QStringLiteral("Gün Özeti"));
     if (!canvas) {
-        mesajgoster(QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz..."),
+        showMessage(QStringLiteral("Yazıcı Bulunamadı.Ayarlardan Yazıcı Kontrolu Yapıp Tekrar Deneyiniz..."),
                     MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
@@ -135,11 +135,11 @@ void DaySummaryPage::exportCsv()
         return;
     QString error;
     if (!DurableFile::replace(path, daySummaryCsv(DaySummary::read(m_folder.haraketDir(), day)), &error)) {
-        mesajgoster(QStringLiteral("Gün özeti yazılamadı: ") + path + u'\n' + error, MsgTitle::Dikkat, MsgIcon::Error,
+        showMessage(QStringLiteral("Gün özeti yazılamadı: ") + path + u'\n' + error, MsgTitle::Dikkat, MsgIcon::Error,
                     MsgButtons::Ok);
         return;
     }
-    mesajgoster(QStringLiteral("Gün özeti yazıldı: ") + path, MsgTitle::Tamam, MsgIcon::Done, MsgButtons::Ok);
+    showMessage(QStringLiteral("Gün özeti yazıldı: ") + path, MsgTitle::Tamam, MsgIcon::Done, MsgButtons::Ok);
 }
 
 QDateEdit* DaySummaryPage::datePicker() const

@@ -9,7 +9,7 @@ namespace {
 
 const QString kMarker = QStringLiteral("<#>");
 
-QString headerStart(const char* kind, const Sale& sale)
+QString headerStart(const char* kind, const SaleRecord& sale)
 {
     return QString::fromLatin1(kind) + sale.fisno + u'-' + sale.when.date().toString(QStringLiteral("dd/MM/yyyy")) + u'-'
         + sale.when.time().toString(QStringLiteral("HH:mm:ss"));
@@ -18,7 +18,7 @@ QString headerStart(const char* kind, const Sale& sale)
 // The width of the amount fields; the accounting side reads them by position.
 constexpr int kAmountWidth = 12;
 
-QByteArray body(const QString& header, const Sale& sale)
+QByteArray body(const QString& header, const SaleRecord& sale)
 {
     QString text = header + QStringLiteral("\r\n");
     for (const SaleLine& line : sale.lines) {
@@ -30,21 +30,21 @@ QByteArray body(const QString& header, const Sale& sale)
             + field(l[ColBirimFiyat], 12) + u'-' + field(l[ColMiktar], 12) + u'-' + field(l[ColIndTop], 12) + u'-'
             + field(l[ColToplamTutar], 12) + QStringLiteral("\r\n");
     }
-    text += QStringLiteral("03-TOP-") + field(fieldText(sale.gentop), 12) + QStringLiteral("\r\n");
-    text += QStringLiteral("04-NAK-") + field(fieldText(sale.nkit), 12) + QStringLiteral("\r\n");
-    text += QStringLiteral("05-KRD-") + field(fieldText(sale.krd), 12) + QStringLiteral("\r\n");
+    text += QStringLiteral("03-TOP-") + field(fieldText(sale.grandTotal), 12) + QStringLiteral("\r\n");
+    text += QStringLiteral("04-NAK-") + field(fieldText(sale.cash), 12) + QStringLiteral("\r\n");
+    text += QStringLiteral("05-KRD-") + field(fieldText(sale.card), 12) + QStringLiteral("\r\n");
     text += QStringLiteral("06-SON\r\n");
     return TextCodec::toCp1254(text);
 }
 
 } // namespace
 
-Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, const QDateTime& when)
+SaleRecord fromSale(const Sale& tab, const QString& fisno, const QString& ftno, const QDateTime& when)
 {
-    return Sale{fisno, when, tab.customer(), ftno, tab.lines(), tab.texts().gentop, tab.texts().nkit, tab.texts().krd};
+    return SaleRecord{fisno, when, tab.customer(), ftno, tab.lines(), tab.texts().grandTotal, tab.texts().cash, tab.texts().card};
 }
 
-bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn, QString* error)
+bool record(const QString& haraketDir, const QString& registerName, const SaleRecord& sale, bool asReturn, QString* error)
 {
     if (!fitsFields(sale, error))
         return false;
@@ -67,7 +67,7 @@ QString fieldText(const QString& text)
     return out;
 }
 
-bool fitsFields(const Sale& sale, QString* error)
+bool fitsFields(const SaleRecord& sale, QString* error)
 {
     auto tooWide = [error](const QString& what, const QString& amount) {
         if (error)
@@ -89,9 +89,9 @@ bool fitsFields(const Sale& sale, QString* error)
                                text);
         }
     }
-    const std::pair<QString, QString> totals[] = {{QStringLiteral("Genel toplam"), sale.gentop},
-                                                  {QStringLiteral("Nakit"), sale.nkit},
-                                                  {QStringLiteral("Kredi kartı"), sale.krd}};
+    const std::pair<QString, QString> totals[] = {{QStringLiteral("Genel toplam"), sale.grandTotal},
+                                                  {QStringLiteral("Nakit"), sale.cash},
+                                                  {QStringLiteral("Kredi kartı"), sale.card}};
     for (const auto& [what, amount] : totals) {
         if (fieldText(amount).size() > kAmountWidth)
             return tooWide(what, fieldText(amount));
@@ -109,7 +109,7 @@ QString field(const QString& text, int width)
     return text.left(width).leftJustified(width, u' ');
 }
 
-QByteArray saleBlock(const Sale& sale)
+QByteArray saleBlock(const SaleRecord& sale)
 {
     const SaleCustomer& c = sale.customer;
     QString header = headerStart("01-FIS-", sale);
@@ -119,7 +119,7 @@ QByteArray saleBlock(const Sale& sale)
     return body(header, sale);
 }
 
-QByteArray returnBlock(const Sale& sale)
+QByteArray returnBlock(const SaleRecord& sale)
 {
     return body(headerStart("01-SIA-", sale) + kMarker.repeated(24), sale);
 }

@@ -14,22 +14,22 @@ namespace MovementFile {
 QString fileName(const QDate& date, const QString& registerName);
 
 // What a block is built from, as the sales window shows it.
-struct Sale {
+struct SaleRecord {
     QString fisno;
     QDateTime when;
     SaleCustomer customer; // tag = customer kind
     QString ftno;
     QList<SaleLine> lines;
-    QString gentop, nkit, krd;
+    QString grandTotal, cash, card;
 };
 
 // The block's content from a sale on the window.
-Sale fromSaleTab(const SaleTab& tab, const QString& fisno, const QString& ftno, const QDateTime& when);
+SaleRecord fromSale(const Sale& tab, const QString& fisno, const QString& ftno, const QDateTime& when);
 
 // Appends the sale's block (or its return block) to the day's file of the
 // register in haraketDir, whole and on the disk, or not at all; a sale whose
 // amounts do not fit their fields is refused.
-bool record(const QString& haraketDir, const QString& registerName, const Sale& sale, bool asReturn,
+bool record(const QString& haraketDir, const QString& registerName, const SaleRecord& sale, bool asReturn,
             QString* error = nullptr);
 
 // A text as a block holds it: a line break becomes a space, and the marker
@@ -38,7 +38,7 @@ QString fieldText(const QString& text);
 
 // False, with a message for the cashier, when an amount of the sale is wider
 // than its fixed field: such a sale is refused, an amount is never cut.
-bool fitsFields(const Sale& sale, QString* error = nullptr);
+bool fitsFields(const SaleRecord& sale, QString* error = nullptr);
 
 // A text cut to `width` characters or filled up with spaces on the right
 // (the fixed-width fields of the movement and POS files).
@@ -46,9 +46,9 @@ QString field(const QString& text, int width);
 
 // "01-FIS-" header with the nine customer fields, "02-SAT-" lines of 227
 // characters, totals and "06-SON", each line ended by CR LF, in Windows-1254.
-QByteArray saleBlock(const Sale& sale);
+QByteArray saleBlock(const SaleRecord& sale);
 // The record of a confirmed return: the same block under an "01-SIA-"
 // header that carries 24 empty markers instead of customer fields.
-QByteArray returnBlock(const Sale& sale);
+QByteArray returnBlock(const SaleRecord& sale);
 
 } // namespace MovementFile

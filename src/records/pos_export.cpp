@@ -1,6 +1,7 @@
 #include "records/pos_export.h"
 
 #include "records/movement_file.h"
+#include "sales/payment_kind.h"
 #include "shell/durable_file.h"
 #include "shell/numbers.h"
 #include "shell/system_reason.h"
@@ -34,14 +35,14 @@ bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString
                                    + MovementFile::field(Num::fixed(*qty, 2, 3, u'.'), 6) + u';' + MovementFile::field(Num::fixed(*price, 7, 2, u'.'), 10)
                                    + QStringLiteral(";\r\n"));
     }
-    if (odemetipi == QLatin1String("kredi")) {
+    if (paymentKindOf(odemetipi) == PaymentKind::Card) {
         // The reading program stops at a grouping point: 1.234,50 goes as 1234.50.
         const std::optional<double> card = Num::parse(cardAmount);
         const QString amount = card ? Num::fixed(*card, 1, 2, u'.') : QString(cardAmount).replace(u',', u'.');
         out += TextCodec::toCp1254(QStringLiteral("KREDI;") + kredino + QStringLiteral(";;;;") + amount
                                    + QStringLiteral(";\r\n"));
     }
-    else if (odemetipi == QLatin1String("nakit"))
+    else if (paymentKindOf(odemetipi) == PaymentKind::Cash)
         out += "NAKIT;;;\r\n";
     *bytes = out;
     return true;

@@ -77,8 +77,8 @@ void totalsBlock(ReceiptCanvas& canvas, const Layout& l, const ReceiptData& d)
 {
     canvas.printLine(l.sol, QString());
     const std::pair<const char*, QString> rows[] = {
-        {"ARATOP", d.sttop}, {"TOPKDV", d.kdvtop}, {"TOPLAM", d.gentop}, {nullptr, QString()},
-        {"NAKİT", d.para}, {"P.ÜSTÜ", d.prust}, {nullptr, QString()},
+        {"ARATOP", d.subtotal}, {"TOPKDV", d.vatTotal}, {"TOPLAM", d.grandTotal}, {nullptr, QString()},
+        {"NAKİT", d.handedOver}, {"P.ÜSTÜ", d.change}, {nullptr, QString()},
     };
     for (const auto& [label, value] : rows) {
         if (!label) {

@@ -23,7 +23,7 @@ struct ReceiptData {
     QString fisno;
     QDateTime when;
     QList<SaleLine> lines;
-    QString sttop, kdvtop, gentop, para, prust;
+    QString subtotal, vatTotal, grandTotal, handedOver, change;
     QString cashierCode, cashierName;
 };
 

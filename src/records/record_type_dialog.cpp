@@ -82,15 +82,15 @@ bool RecordTypeDialog::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_F2:
         if (m_mode == Mode::Sale)
-            choose(Kind::Nakit);
+            choose(Kind::Cash);
         return true;
     case Qt::Key_F3:
         if (m_mode == Mode::Sale)
-            choose(Kind::Kredi);
+            choose(Kind::Card);
         return true;
     case Qt::Key_F4:
         if (m_mode == Mode::Return)
-            choose(Kind::Iade);
+            choose(Kind::Return);
         return true;
     default:
         return QDialog::eventFilter(watched, event);

@@ -190,7 +190,7 @@ void RegisterController::resendLastReceipt()
 {
     const RegisterEffects effects = m_flow.resendLastReceipt();
     apply(effects);
-    if (!effects.question.isEmpty() && mesajgoster(effects.question, MsgTitle::Onay, MsgIcon::Warning, MsgButtons::YesNo))
+    if (!effects.question.isEmpty() && showMessage(effects.question, MsgTitle::Onay, MsgIcon::Warning, MsgButtons::YesNo))
         apply(m_flow.confirmResend());
 }
 

@@ -1,5 +1,6 @@
 #include "register/register_sale_flow.h"
 
+#include "sales/payment_kind.h"
 #include "shell/numbers.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ RegisterSaleFlow::RegisterSaleFlow(const QString& okcSonFisPath, const QString& 
 QString RegisterSaleFlow::paymentText(RegisterPayment payment)
 {
     switch (payment) {
-    case RegisterPayment::Cash: return QStringLiteral("nakit");
+    case RegisterPayment::Cash: return paymentKindWord(PaymentKind::Cash);
     case RegisterPayment::Card1: return QStringLiteral("kredi1");
     case RegisterPayment::Card2: return QStringLiteral("kredi2");
     case RegisterPayment::Card3: return QStringLiteral("kredi3");
@@ -338,9 +339,9 @@ RegisterRecord RegisterSaleFlow::recordOfPayments() const
     r.paidInCash = m_cashHanded > 0;
     r.paidKurus = qMax(m_reportedPaid, card + qMax(m_cashHanded, r.registerCash));
     if (m_returnMode)
-        r.paymentKind = QStringLiteral("iade");
+        r.paymentKind = paymentKindWord(PaymentKind::Return);
     else
-        r.paymentKind = card > 0 && r.registerCash <= 0 ? QStringLiteral("kredi") : QStringLiteral("nakit");
+        r.paymentKind = paymentKindWord(card > 0 && r.registerCash <= 0 ? PaymentKind::Card : PaymentKind::Cash);
     return r;
 }
 
@@ -608,7 +609,7 @@ void RegisterSaleFlow::clearUnrecordedKind()
 
 void RegisterSaleFlow::finishWithoutRegister(const QString& choice)
 {
-    if (!choice.isEmpty() && choice != QLatin1String("iade"))
+    if (!choice.isEmpty() && choice != paymentKindWord(PaymentKind::Return))
         m_lastReceipt.writePaymentKind(choice);
     else
         clearUnrecordedKind();
@@ -627,7 +628,7 @@ QString RegisterSaleFlow::resendRefusal() const
         return QStringLiteral("Yazarkasa eşleşmedi; son fiş gönderilemez.");
     // Only a sale recorded without the register is sent again: one the
     // register reported paid, or one that was cancelled, has no file.
-    if (!m_lastReceipt.exists() || m_lastReceipt.paymentKind() != QLatin1String("nakit")
+    if (!m_lastReceipt.exists() || m_lastReceipt.paymentKind() != paymentKindWord(PaymentKind::Cash)
         || m_lastReceipt.lineMessages().isEmpty())
         return QStringLiteral("Yazarkasaya tekrar gönderilecek fiş yok.");
     return QString();

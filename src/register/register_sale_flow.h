@@ -48,10 +48,10 @@ struct RegisterPanelView {
     QString cardCaption[3] = {QStringLiteral("Kredi 1:"), QStringLiteral("Kredi 2:"), QStringLiteral("Kredi 3:")};
     bool returnButtonVisible = false;    // "İade [F8]"
     bool sendButtonEnabled = false;      // "Pos Satış [F3]"
-    bool logVisible = false;             // List1
+    bool logVisible = false;             // the register's message log
     Focus focus = Focus::None;
-    QList<BridgeProtocol::PaymentRow> payments; // ListView1
-    QStringList log;            // List1, newest last (and selected)
+    QList<BridgeProtocol::PaymentRow> payments; // the payments taken on the receipt
+    QStringList log;            // the register's messages, newest last (and selected)
 };
 
 // Record `sale`, the sale that was sent, now that the register reported it
@@ -90,7 +90,7 @@ enum class RegisterPayment { None, Cash, Card1, Card2, Card3 };
 // The register sale and payment flow of the sales window, without widgets.
 //
 // The sales window (with its payment panel) drives it:
-//  - connecting (Timer4 once 3 s after opening, Ctrl+X, the menu entry):
+//  - connecting (once 3 s after opening, Ctrl+X, the menu entry):
 //    connectRegister(RegisterSettings::read(kopruSetting.ini)); on the bridge's
 //    opened(): bridgeOpened(); closed(): bridgeClosed(); messageReceived(t):
 //    receiveMessage(t).
@@ -208,8 +208,8 @@ private:
     double m_resendTotal = 0;     // tekrartutar
     bool m_returnMode = false;    // iademodu "1"
     bool m_saleOnRegister = false; // a sent sale waits on the register to be paid
-    bool m_polling = false;       // odemetimer
-    bool m_unlockPending = false; // Timer5
+    bool m_polling = false;       // the payment state is asked for again and again
+    bool m_unlockPending = false; // the window waits to be unlocked after a silent register
     RegisterPayment m_payment = RegisterPayment::None;
     RegisterSale m_sale;
     qint64 m_cashHanded = 0;      // kuruş sent in "Nakit|" for the held receipt

@@ -81,7 +81,7 @@ void RegisterSettingsWindow::receiveMessage(const QString& text)
         m_ui->cihaz->addItem(m.text);
         m_ui->cihaz->setCurrentIndex(0);
         break;
-    case Received::Alert: duzmesaj(m.text); break;
+    case Received::Alert: showPlainMessage(m.text); break;
     case Received::BankListClear:
         for (QComboBox* list : m_banks)
             list->clear();

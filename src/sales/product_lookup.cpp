@@ -196,7 +196,7 @@ int ProductLookup::storeOpens(const QString& urunDbs)
     return store->opens();
 }
 
-EntryOutcome ProductLookup::enterBarcode(SaleTab& sale, const QString& barcode) const
+EntryOutcome ProductLookup::enterBarcode(Sale& sale, const QString& barcode) const
 {
     const EntryOutcome asItStands = enter(sale, ProductStore::ByBarcode, barcode);
     if (asItStands.kind != EntryOutcome::NotFound || asItStands.found || !m_scale.active)
@@ -204,7 +204,7 @@ EntryOutcome ProductLookup::enterBarcode(SaleTab& sale, const QString& barcode) 
     return enterScaleLabel(sale, barcode);
 }
 
-EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcode) const
+EntryOutcome ProductLookup::enterScaleLabel(Sale& sale, const QString& barcode) const
 {
     const std::optional<ScaleBarcode> label = ScaleBarcode::parse(barcode, m_scale);
     if (!label)
@@ -252,7 +252,7 @@ EntryOutcome ProductLookup::enterScaleLabel(SaleTab& sale, const QString& barcod
     return out;
 }
 
-EntryOutcome ProductLookup::enterStockCode(SaleTab& sale, const QString& stockCode) const
+EntryOutcome ProductLookup::enterStockCode(Sale& sale, const QString& stockCode) const
 {
     // A stock code already on the sale is raised without opening the store.
     if (const int p = sale.findStockCode(stockCode); p > 0) {
@@ -262,7 +262,7 @@ EntryOutcome ProductLookup::enterStockCode(SaleTab& sale, const QString& stockCo
     return enter(sale, ProductStore::ByStockCode, stockCode);
 }
 
-EntryOutcome ProductLookup::enter(SaleTab& sale, int keyNumber, const QString& value) const
+EntryOutcome ProductLookup::enter(Sale& sale, int keyNumber, const QString& value) const
 {
     const auto key = static_cast<ProductStore::Key>(keyNumber);
     EntryOutcome out;

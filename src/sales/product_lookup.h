@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class SaleTab;
+class Sale;
 class ProductStore;
 
 // Entering a product into a sale, by barcode or by stock code: looked up
@@ -36,16 +36,16 @@ public:
     // `urunDbs`: the product store; `fytno`: the price level text.
     ProductLookup(QString urunDbs, QString fytno, ScaleSettings scale = {});
 
-    EntryOutcome enterBarcode(SaleTab& sale, const QString& barcode) const;
-    EntryOutcome enterStockCode(SaleTab& sale, const QString& stockCode) const;
+    EntryOutcome enterBarcode(Sale& sale, const QString& barcode) const;
+    EntryOutcome enterStockCode(Sale& sale, const QString& stockCode) const;
 
     // How many times the store at `urunDbs` has been opened for lookups in
     // this program.
     static int storeOpens(const QString& urunDbs);
 
 private:
-    EntryOutcome enter(SaleTab& sale, int key, const QString& value) const;
-    EntryOutcome enterScaleLabel(SaleTab& sale, const QString& barcode) const;
+    EntryOutcome enter(Sale& sale, int key, const QString& value) const;
+    EntryOutcome enterScaleLabel(Sale& sale, const QString& barcode) const;
 
     std::shared_ptr<ProductStore> m_store;
     QString m_fytno;

@@ -65,23 +65,23 @@ const QList<SaleColumnLayout>& saleColumns(SaleList list)
     }
 }
 
-SaleTab::SaleTab(SaleList list, QObject* parent)
+Sale::Sale(SaleList list, QObject* parent)
     : QAbstractTableModel(parent)
     , m_columns(saleColumns(list))
 {
 }
 
-int SaleTab::rowCount(const QModelIndex& parent) const
+int Sale::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
 }
 
-int SaleTab::columnCount(const QModelIndex& parent) const
+int Sale::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
-QVariant SaleTab::data(const QModelIndex& index, int role) const
+QVariant Sale::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
@@ -92,7 +92,7 @@ QVariant SaleTab::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant SaleTab::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant Sale::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -104,7 +104,7 @@ QVariant SaleTab::headerData(int section, Qt::Orientation orientation, int role)
     return {};
 }
 
-void SaleTab::setSelected(int row)
+void Sale::setSelected(int row)
 {
     if (row < -1 || row >= m_lines.size())
         row = -1;
@@ -112,7 +112,7 @@ void SaleTab::setSelected(int row)
     emit selectionMoved(row);
 }
 
-void SaleTab::setCell(int row, int col, const QString& text)
+void Sale::setCell(int row, int col, const QString& text)
 {
     SaleLine& line = m_lines[row];
     if (line[col] == text)
@@ -129,7 +129,7 @@ void SaleTab::setCell(int row, int col, const QString& text)
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
-void SaleTab::count(const SaleLine& line, int sign)
+void Sale::count(const SaleLine& line, int sign)
 {
     // A rate that is not a number counts as 0: no VAT, the whole amount net.
     const double rate = Num::parse(line[ColKdv]).value_or(0);
@@ -139,7 +139,7 @@ void SaleTab::count(const SaleLine& line, int sign)
         m_discounts += sign > 0 ? *discount : -*discount;
 }
 
-void SaleTab::indexStockCodes()
+void Sale::indexStockCodes()
 {
     m_rowOfStockCode.clear();
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -148,7 +148,7 @@ void SaleTab::indexStockCodes()
     }
 }
 
-int SaleTab::findStockCode(const QString& stkod) const
+int Sale::findStockCode(const QString& stkod) const
 {
     const auto found = m_rowOfStockCode.constFind(stkod);
     return found == m_rowOfStockCode.cend() ? 0 : found.value() + 1;
@@ -198,7 +198,7 @@ std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns&
     return line;
 }
 
-int SaleTab::appendLine(const SaleLine& line)
+int Sale::appendLine(const SaleLine& line)
 {
     const int added = static_cast<int>(m_lines.size());
     beginInsertRows({}, added, added);
@@ -214,7 +214,7 @@ int SaleTab::appendLine(const SaleLine& line)
 // Columns 8, 10 and 11 from the quantity, each amount rounded to the kuruş;
 // a step whose operand is not a number is skipped and the next one still
 // runs. A price label's line keeps the label's amount.
-void SaleTab::recomputeLine(int row)
+void Sale::recomputeLine(int row)
 {
     if (m_lines.at(row).priceLabel)
         return;
@@ -229,7 +229,7 @@ void SaleTab::recomputeLine(int row)
         setCell(row, ColToplamTutar, (*amount - *discountTotal).text());
 }
 
-void SaleTab::setWeighedQuantity(int row, const QString& quantity)
+void Sale::setWeighedQuantity(int row, const QString& quantity)
 {
     if (row < 0 || row >= m_lines.size())
         return;
@@ -250,7 +250,7 @@ void SaleTab::setWeighedQuantity(int row, const QString& quantity)
     computeTotals();
 }
 
-void SaleTab::setLabelPrice(int row, const QString& quantity, Money price)
+void Sale::setLabelPrice(int row, const QString& quantity, Money price)
 {
     if (row < 0 || row >= m_lines.size())
         return;
@@ -263,7 +263,7 @@ void SaleTab::setLabelPrice(int row, const QString& quantity, Money price)
     computeTotals();
 }
 
-void SaleTab::raiseQuantity(int position)
+void Sale::raiseQuantity(int position)
 {
     const int row = position - 1;
     if (row < 0 || row >= m_lines.size())
@@ -274,7 +274,7 @@ void SaleTab::raiseQuantity(int position)
     computeTotals();
 }
 
-void SaleTab::setQuantity(const QString& quantity)
+void Sale::setQuantity(const QString& quantity)
 {
     if (m_selected < 0 || m_selected >= m_lines.size())
         return;
@@ -282,22 +282,22 @@ void SaleTab::setQuantity(const QString& quantity)
     m_lines[m_selected].priceLabel = false;
     setCell(m_selected, ColMiktar, quantity);
     recomputeLine(m_selected);
-    m_texts.nkit = kZero;
+    m_texts.cash = kZero;
     computeTotals();
 }
 
-void SaleTab::renumber()
+void Sale::renumber()
 {
     renumberFrom(0);
 }
 
-void SaleTab::renumberFrom(int row)
+void Sale::renumberFrom(int row)
 {
     for (int i = std::max(row, 0); i < m_lines.size(); ++i)
         setCell(i, ColSiraNo, QString::number(i + 1));
 }
 
-bool SaleTab::removeSelected()
+bool Sale::removeSelected()
 {
     const int i = m_selected;
     if (i < 0 || i >= m_lines.size())
@@ -320,7 +320,7 @@ bool SaleTab::removeSelected()
     return true;
 }
 
-bool SaleTab::moveSelection(bool up)
+bool Sale::moveSelection(bool up)
 {
     if (m_selected < 0)
         return false;
@@ -331,7 +331,7 @@ bool SaleTab::moveSelection(bool up)
     return true;
 }
 
-void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
+void Sale::clear(const QString& defaultCode, const QString& defaultTitle)
 {
     beginResetModel();
     m_lines.clear();
@@ -341,12 +341,12 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     m_rowOfStockCode.clear();
     m_printedInvoice.reset();
     endResetModel();
-    m_texts.cr1 = defaultCode;
-    m_texts.cr2 = defaultTitle;
-    m_texts.sttop = m_texts.kdvtop = m_texts.indtop = kZero;
-    m_texts.nkit = m_texts.krd = kZero;
-    m_texts.prust = m_texts.gentop = kZero;
-    m_texts.para = m_texts.bky = kZero;
+    m_texts.customerCode = defaultCode;
+    m_texts.customerTitle = defaultTitle;
+    m_texts.subtotal = m_texts.vatTotal = m_texts.discountTotal = kZero;
+    m_texts.cash = m_texts.card = kZero;
+    m_texts.change = m_texts.grandTotal = kZero;
+    m_texts.handedOver = m_texts.balance = kZero;
     // The code stays; the e-document kind goes with the customer's details,
     // or the next sale would be numbered and printed as an e-document.
     const QString code = m_customer.ckod;
@@ -356,7 +356,7 @@ void SaleTab::clear(const QString& defaultCode, const QString& defaultTitle)
     emit changed();
 }
 
-Money SaleTab::grandTotal() const
+Money Sale::grandTotal() const
 {
     Money gross;
     for (const auto& [rate, sum] : m_grossByRate)
@@ -364,7 +364,7 @@ Money SaleTab::grandTotal() const
     return gross;
 }
 
-void SaleTab::computeTotals()
+void Sale::computeTotals()
 {
     // The VAT-exclusive subtotal and the VAT keep four decimals, taken out
     // of each rate's exact sum; the grand total is the sum of the lines.
@@ -374,14 +374,14 @@ void SaleTab::computeTotals()
         net += sum.toDouble() / divisor;
         vat += (rate / 100) * (sum.toDouble() / divisor);
     }
-    m_texts.sttop = Num::amount(net);
-    m_texts.kdvtop = Num::amount(vat);
-    m_texts.gentop = grandTotal().text();
-    m_texts.indtop = m_discounts.text();
+    m_texts.subtotal = Num::amount(net);
+    m_texts.vatTotal = Num::amount(vat);
+    m_texts.grandTotal = grandTotal().text();
+    m_texts.discountTotal = m_discounts.text();
     emit changed();
 }
 
-void SaleTab::recomputePayment()
+void Sale::recomputePayment()
 {
     paymentSteps();
     emit changed();
@@ -389,26 +389,26 @@ void SaleTab::recomputePayment()
 
 // Stops at the first step whose operand is not a number; what was written
 // before stays.
-void SaleTab::paymentSteps()
+void Sale::paymentSteps()
 {
-    const auto total = Money::parse(m_texts.gentop), card = Money::parse(m_texts.krd),
-               cash = Money::parse(m_texts.nkit);
+    const auto total = Money::parse(m_texts.grandTotal), card = Money::parse(m_texts.card),
+               cash = Money::parse(m_texts.cash);
     if (!total || !card || !cash)
         return;
-    m_texts.bky = (*total - *card - *cash).text();
-    const auto handed = Money::parse(m_texts.para);
+    m_texts.balance = (*total - *card - *cash).text();
+    const auto handed = Money::parse(m_texts.handedOver);
     if (!handed)
         return;
     const Money change = *handed - *cash;
-    m_texts.prust = change < Money() ? kZero : change.text();
-    for (QString* field : {&m_texts.gentop, &m_texts.krd, &m_texts.nkit, &m_texts.bky, &m_texts.para, &m_texts.prust}) {
+    m_texts.change = change < Money() ? kZero : change.text();
+    for (QString* field : {&m_texts.grandTotal, &m_texts.card, &m_texts.cash, &m_texts.balance, &m_texts.handedOver, &m_texts.change}) {
         const auto v = Money::parse(*field);
         if (!v)
             return;
         *field = v->text();
     }
     if (m_lines.isEmpty())
-        m_texts.gentop = m_texts.krd = m_texts.nkit = m_texts.bky = m_texts.para = m_texts.prust = kZero;
+        m_texts.grandTotal = m_texts.card = m_texts.cash = m_texts.balance = m_texts.handedOver = m_texts.change = kZero;
 }
 
 QString reducedSaleChange(const QString& cash, const QString& grandTotal)
@@ -417,37 +417,37 @@ QString reducedSaleChange(const QString& cash, const QString& grandTotal)
     return handed < Money::fromKurus(100) ? kZero : (handed - Money::parse(grandTotal).value_or(Money())).text();
 }
 
-void SaleTab::resetCash()
+void Sale::resetCash()
 {
-    m_texts.nkit = kZero;
+    m_texts.cash = kZero;
     emit changed();
 }
 
-void SaleTab::setPaymentText(PaymentBox box, const QString& text)
+void Sale::setPaymentText(PaymentBox box, const QString& text)
 {
-    QString& field = box == PaymentBox::Cash ? m_texts.nkit : box == PaymentBox::Card ? m_texts.krd : m_texts.para;
+    QString& field = box == PaymentBox::Cash ? m_texts.cash : box == PaymentBox::Card ? m_texts.card : m_texts.handedOver;
     field = text;
 }
 
-void SaleTab::setCustomer(const SaleCustomer& c)
+void Sale::setCustomer(const SaleCustomer& c)
 {
     m_customer = c;
     emit changed();
 }
 
-void SaleTab::fillCash()
+void Sale::fillCash()
 {
-    const auto total = Money::parse(m_texts.gentop), card = Money::parse(m_texts.krd);
+    const auto total = Money::parse(m_texts.grandTotal), card = Money::parse(m_texts.card);
     if (total && card)
-        m_texts.nkit = (*total - *card).text();
+        m_texts.cash = (*total - *card).text();
     recomputePayment();
 }
 
-void SaleTab::fillCard()
+void Sale::fillCard()
 {
-    const auto total = Money::parse(m_texts.gentop), cash = Money::parse(m_texts.nkit);
+    const auto total = Money::parse(m_texts.grandTotal), cash = Money::parse(m_texts.cash);
     if (total && cash)
-        m_texts.krd = (*total - *cash).text();
+        m_texts.card = (*total - *cash).text();
     recomputePayment();
 }
 

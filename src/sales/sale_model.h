@@ -107,11 +107,11 @@ QString reducedSaleChange(const QString& cash, const QString& grandTotal);
 // The totals and payment texts of a sale as shown (amount format, "0,00"
 // when empty), and the default customer's code and title labels.
 struct SaleTexts {
-    QString sttop = QStringLiteral("0,00"), kdvtop = QStringLiteral("0,00"), indtop = QStringLiteral("0,00"),
-            gentop = QStringLiteral("0,00");
-    QString nkit = QStringLiteral("0,00"), krd = QStringLiteral("0,00"), para = QStringLiteral("0,00"),
-            prust = QStringLiteral("0,00"), bky = QStringLiteral("0,00");
-    QString cr1, cr2;
+    QString subtotal = QStringLiteral("0,00"), vatTotal = QStringLiteral("0,00"), discountTotal = QStringLiteral("0,00"),
+            grandTotal = QStringLiteral("0,00");
+    QString cash = QStringLiteral("0,00"), card = QStringLiteral("0,00"), handedOver = QStringLiteral("0,00"),
+            change = QStringLiteral("0,00"), balance = QStringLiteral("0,00");
+    QString customerCode, customerTitle;
 };
 
 // One sale: its lines, totals, payment fields and customer, shown as texts.
@@ -119,10 +119,10 @@ struct SaleTexts {
 // keeps the sums of its lines' amounts as exact Money, brought up to date by
 // the difference each change of a line makes, so the grand total is always
 // the sum of the line amounts and no change walks the whole sale.
-class SaleTab : public QAbstractTableModel {
+class Sale : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit SaleTab(SaleList list = SaleList::L1, QObject* parent = nullptr);
+    explicit Sale(SaleList list = SaleList::L1, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -28,15 +28,15 @@ MessageHandler setMessageHandler(MessageHandler h)
     return previous;
 }
 
-bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons)
+bool showMessage(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons)
 {
     // The answer is the handler's return value alone: nothing is kept between calls.
     return handler()(MessageRequest{text, title, icon, buttons, false, QString(), false});
 }
 
-bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKind)
+bool showMessage(const QString& text, int titleKind, int iconKind, int buttonKind)
 {
-    return mesajgoster(text, static_cast<MsgTitle>(titleKind), static_cast<MsgIcon>(iconKind),
+    return showMessage(text, static_cast<MsgTitle>(titleKind), static_cast<MsgIcon>(iconKind),
                        buttonKind == 2 ? MsgButtons::YesNo : MsgButtons::Ok);
 }
 
@@ -45,7 +45,7 @@ bool askBeforeDeleting(const QString& text, MsgTitle title, MsgIcon icon)
     return handler()(MessageRequest{text, title, icon, MsgButtons::YesNo, false, QString(), false, true});
 }
 
-void duzmesaj(const QString& text)
+void showPlainMessage(const QString& text)
 {
     handler()(MessageRequest{text, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok, true, QString(), false});
 }

@@ -31,15 +31,15 @@ MessageHandler setMessageHandler(MessageHandler handler);
 
 // Kinds as small integers: title 1..4, icon 1..3, buttons 1..2. Every call
 // starts from a cleared answer, so one message never answers for the next.
-bool mesajgoster(const QString& text, int titleKind, int iconKind, int buttonKind);
-bool mesajgoster(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons);
+bool showMessage(const QString& text, int titleKind, int iconKind, int buttonKind);
+bool showMessage(const QString& text, MsgTitle title, MsgIcon icon, MsgButtons buttons);
 
 // A question whose "EVET" deletes something: "HAYIR" is the default button,
 // so a key pressed once too often never deletes.
 bool askBeforeDeleting(const QString& text, MsgTitle title = MsgTitle::Dikkat, MsgIcon icon = MsgIcon::Warning);
 
 // The plain system message box (an OK button, no kinds).
-void duzmesaj(const QString& text);
+void showPlainMessage(const QString& text);
 // A plain system box with its own title and the error symbol.
 void showErrorBox(const QString& caption, const QString& text);
 

@@ -6,7 +6,7 @@
 
 class QPushButton;
 
-// The modal message window behind mesajgoster: a caption, a picture, the
+// The modal message window behind showMessage: a caption, a picture, the
 // text as given and "TAMAM" or "EVET"/"HAYIR". Works from the keyboard
 // alone: the first button has the focus ("HAYIR" in a question that deletes), Enter presses the focused button,
 // Tab and the arrow keys move between the buttons, Esc answers no.
@@ -27,5 +27,5 @@ private:
     QPushButton* m_default = nullptr;
 };
 
-// Makes mesajgoster show the real window.
+// Makes showMessage show the real window.
 void installMessageWindow();

@@ -116,7 +116,7 @@ private slots:
         QVERIFY(layOutProgramFolder(dir.path()));
         const ProgramFolder folder(dir.path());
         // Ten products of large amounts.
-        MovementFile::Sale sale;
+        MovementFile::SaleRecord sale;
         sale.fisno = QStringLiteral("0001");
         sale.when = QDateTime(QDate(2026, 12, 11), QTime(12, 0));
         sale.ftno = QStringLiteral("A000000001");
@@ -131,8 +131,8 @@ private slots:
             l[ColIndTop] = QStringLiteral("0,00");
             sale.lines.append(l);
         }
-        sale.gentop = sale.nkit = QStringLiteral("1.481.543,46");
-        sale.krd = QStringLiteral("0,00");
+        sale.grandTotal = sale.cash = QStringLiteral("1.481.543,46");
+        sale.card = QStringLiteral("0,00");
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), sale, false));
 
         QWidget parent;

@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(box()->text(), QString());
         scan(QStringLiteral("8690000000017"));
         scan(QStringLiteral("8690000000284")); // same stock code as the first
-        SaleTab* sale = m_window->sale(0);
+        Sale* sale = m_window->sale(0);
         QCOMPARE(sale->rowCount(), 2);
         QCOMPARE(cell(0, ColMiktar), QStringLiteral("2"));
         QCOMPARE(cell(0, ColBarkod), QStringLiteral("8690000000277"));

@@ -71,7 +71,7 @@ private slots:
                                   + MovementFile::field(QStringLiteral("Dana Kiyma"), 80)
                                   + QStringLiteral("-1 -1 -450,00      -0,750       -0,00        -337,50      "));
         QCOMPARE(lines.at(2), QStringLiteral("03-TOP-337,50      "));
-        QCOMPARE(DailyTotals::readText(DailyTotals::path(folder().haraketDir(), m_now.date()), DailyTotals::Kind::Nakit),
+        QCOMPARE(DailyTotals::readText(DailyTotals::path(folder().haraketDir(), m_now.date()), DailyTotals::Kind::Cash),
                  QStringLiteral("337,5"));
         QVERIFY(m_window->sale(0)->isEmpty());
     }

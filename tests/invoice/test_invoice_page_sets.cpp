@@ -41,9 +41,9 @@ InvoiceSource source(int lines)
     s.customer = {QStringLiteral("120.01.001"), QString(), QStringLiteral("Yıldız Gıda Ltd. Şti."),
                   QStringLiteral("Ayşe Yıldız"), QStringLiteral("0216 555 00 00"), QStringLiteral("1234567890"),
                   QStringLiteral("Kadıköy"), QStringLiteral("İstanbul"), QStringLiteral("Moda Cad. No:5")};
-    s.sttop = s.gentop = QStringLiteral("1.234,56");
-    s.indtop = QStringLiteral("0,00");
-    s.kdvtop = QStringLiteral("188,32");
+    s.subtotal = s.grandTotal = QStringLiteral("1.234,56");
+    s.discountTotal = QStringLiteral("0,00");
+    s.vatTotal = QStringLiteral("188,32");
     s.number = QStringLiteral("A000000007");
     s.printedAt = QDateTime(QDate(2020, 3, 7), QTime(9, 5));
     return s;
@@ -262,8 +262,8 @@ private slots:
     {
         InvoiceSource s = source(0);
         s.lines = {line(1, "12,3457", "18", "2", "0,00", "24,69"), line(2, "1,00", "8", "1", "0,00", "1,00")};
-        s.sttop = s.gentop = QStringLiteral("25,6912");
-        s.kdvtop = QStringLiteral("3,8404");
+        s.subtotal = s.grandTotal = QStringLiteral("25,6912");
+        s.vatTotal = QStringLiteral("3,8404");
         QList<InvoicePageSet> sets;
         QString error;
         QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Return, true, 1, &sets, &error), qPrintable(error));
@@ -387,7 +387,7 @@ private slots:
         QFETCH(QStringList, totals);
         InvoiceSource s = source(0);
         s.lines = lines;
-        s.gentop = gentop;
+        s.grandTotal = gentop;
         QList<InvoicePageSet> sets;
         QString error;
         QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Sales, false, 2, &sets, &error), qPrintable(error));

@@ -96,9 +96,9 @@ InvoiceSource demoSale(int lines)
     s.customer = {QStringLiteral("120.01.002"), QString(), QStringLiteral("Güneş Ağaç İşleri Ltd. Şti."),
                   QStringLiteral("Oğuz Çelik"), QStringLiteral("0232 444 55 66"), QStringLiteral("4567890123"),
                   QStringLiteral("Karşıyaka"), QStringLiteral("İzmir"), QStringLiteral("Atatürk Cad. No:12")};
-    s.sttop = s.gentop = QString::number(total, 'f', 2).replace(u'.', u',');
-    s.indtop = QStringLiteral("0,00");
-    s.kdvtop = QStringLiteral("12,34");
+    s.subtotal = s.grandTotal = QString::number(total, 'f', 2).replace(u'.', u',');
+    s.discountTotal = QStringLiteral("0,00");
+    s.vatTotal = QStringLiteral("12,34");
     s.number = QStringLiteral("A000000042");
     s.printedAt = QDateTime(QDate(2026, 12, 11), QTime(10, 30));
     return s;
@@ -264,7 +264,7 @@ private slots:
         const QString amount = QStringLiteral("1.500.000.000,50");
         for (int col : {ColBirimFiyat, ColTutar, ColToplamTutar})
             sale.lines[1][col] = amount;
-        sale.sttop = sale.gentop = QStringLiteral("1.500.000.041,50");
+        sale.subtotal = sale.grandTotal = QStringLiteral("1.500.000.041,50");
         QCOMPARE(InvoicePrinting(folder(), &m_printers).printSales(sale, true, QString()).message(), QString());
         const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
 
@@ -352,7 +352,7 @@ private slots:
         data.fisno = QStringLiteral("0007");
         data.when = QDateTime(QDate(2026, 12, 11), QTime(10, 30));
         data.lines = demoSale(2).lines;
-        data.sttop = data.kdvtop = data.gentop = data.para = data.prust = QStringLiteral("31,00");
+        data.subtotal = data.vatTotal = data.grandTotal = data.handedOver = data.change = QStringLiteral("31,00");
         const QString pdf = folder().file(QStringLiteral("fis.PDF"));
         QCOMPARE(Checkout::printReceipt({&m_printers, printerDevice(folder().dir(), QStringLiteral("fis.PDF")), layout, data}),
                  QString());

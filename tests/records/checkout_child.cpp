@@ -52,20 +52,20 @@ int main(int argc, char** argv)
         store.read(params);
         invoice.show(store, QString());
         const QString total = Num::amount(i % 97 + 0.25);
-        MovementFile::Sale sale;
+        MovementFile::SaleRecord sale;
         sale.fisno = openingReceiptNumber(params, Clock::today());
         sale.when = Clock::now();
         sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBarkod, "8690000000277"}, {ColCinsi, "Su 1,5 L"},
                                 {ColDep, "3"}, {ColKdv, "20"}, {ColBirimFiyat, total}, {ColMiktar, "1"},
                                 {ColIndTop, "0,00"}, {ColToplamTutar, total}, {ColPlu, "5"}})};
-        sale.gentop = sale.nkit = total;
-        sale.krd = QStringLiteral("0,00");
+        sale.grandTotal = sale.cash = total;
+        sale.card = QStringLiteral("0,00");
         Checkout::Request request;
         request.sale = sale;
         request.amount = Num::parseOr(total, 0);
         request.asReturn = i % 5 == 0;
-        request.dailyTotal = request.asReturn ? DailyTotals::Kind::Iade
-                                              : (i % 2 ? DailyTotals::Kind::Nakit : DailyTotals::Kind::Kredi);
+        request.dailyTotal = request.asReturn ? DailyTotals::Kind::Return
+                                              : (i % 2 ? DailyTotals::Kind::Cash : DailyTotals::Kind::Card);
         request.invoice = request.asReturn ? nullptr : &invoice;
         request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
         if (!checkout.record(request).recorded)

@@ -24,18 +24,18 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 11), QTime(10, 30, 5));
 
 // A one-line sale of `total` lira as the window would hand it over.
-MovementFile::Sale saleOf(const QString& fisno, const QString& total)
+MovementFile::SaleRecord saleOf(const QString& fisno, const QString& total)
 {
-    MovementFile::Sale sale;
+    MovementFile::SaleRecord sale;
     sale.fisno = fisno;
     sale.when = kNow;
     sale.ftno = QStringLiteral("A000000001");
     sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBarkod, "8690000000277"}, {ColCinsi, "Su 1,5 L"},
                             {ColDep, "3"}, {ColKdv, "20"}, {ColBirimFiyat, total}, {ColMiktar, "1"},
                             {ColIndTop, "0,00"}, {ColToplamTutar, total}, {ColPlu, "5"}})};
-    sale.gentop = total;
-    sale.nkit = QStringLiteral("0,00");
-    sale.krd = total;
+    sale.grandTotal = total;
+    sale.cash = QStringLiteral("0,00");
+    sale.card = total;
     return sale;
 }
 
@@ -79,7 +79,7 @@ private slots:
     {
         Numbering::InvoiceCounters invoice;
         QCOMPARE(invoice.show(SettingsStore(folder()), QString()).number, QStringLiteral("A000000001"));
-        Checkout::Request request = saleRequest(QStringLiteral("0041"), QStringLiteral("23,00"), DailyTotals::Kind::Kredi);
+        Checkout::Request request = saleRequest(QStringLiteral("0041"), QStringLiteral("23,00"), DailyTotals::Kind::Card);
         request.invoice = &invoice;
         request.posFile = Checkout::PosFileJob{QStringLiteral("kredi"), QStringLiteral("3")};
 
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(result.nextReceiptNumber, QStringLiteral("0042"));
         QVERIFY(result.posFileWritten);
         QCOMPARE(readAll(movementPath()), MovementFile::saleBlock(request.sale));
-        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Kredi), QStringLiteral("23"));
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Card), QStringLiteral("23"));
         const SettingsStore store(folder());
         QCOMPARE(store.param(QStringLiteral("fisnolari")), QStringLiteral("42"));
         QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm()), QStringLiteral("1"));
@@ -102,19 +102,19 @@ private slots:
     {
         // A return: its own block, the return total, the next receipt number, no invoice counter.
         const QString counter = Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm());
-        Checkout::Request back = saleRequest(QStringLiteral("0041"), QStringLiteral("20,00"), DailyTotals::Kind::Iade);
+        Checkout::Request back = saleRequest(QStringLiteral("0041"), QStringLiteral("20,00"), DailyTotals::Kind::Return);
         back.asReturn = true;
         QVERIFY(checkout().record(back).recorded);
         QVERIFY(readAll(movementPath()).startsWith("01-SIA-0041-"));
-        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Iade), QStringLiteral("20"));
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Return), QStringLiteral("20"));
         QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), folder().paramTkm()), counter);
 
         // The register took the payment: the block, and no daily total.
-        Checkout::Request paid = saleRequest(QStringLiteral("0042"), QStringLiteral("5,00"), DailyTotals::Kind::Nakit);
+        Checkout::Request paid = saleRequest(QStringLiteral("0042"), QStringLiteral("5,00"), DailyTotals::Kind::Cash);
         paid.dailyTotal.reset();
         QVERIFY(checkout().record(paid).recorded);
         QCOMPARE(readAll(movementPath()).count("01-FIS-0042-"), 1);
-        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Nakit), QString());
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Cash), QString());
         QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("43"));
     }
 
@@ -125,7 +125,7 @@ private slots:
     {
         const QString pos = PosExport::localPath(folder().posfisDir(), QStringLiteral("001"));
         auto request = [this] {
-            Checkout::Request r = saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit);
+            Checkout::Request r = saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Cash);
             r.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
             return r;
         };
@@ -180,11 +180,11 @@ private slots:
         QFETCH(int, fileSyncs);
         QFETCH(int, folderSyncs);
         // A block onto an existing day's file and an existing total, as most saves are.
-        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("1,00"), DailyTotals::Kind::Nakit))
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("1,00"), DailyTotals::Kind::Cash))
                     .recorded);
         Numbering::InvoiceCounters invoice;
         invoice.show(SettingsStore(folder()), QString());
-        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("23,00"), DailyTotals::Kind::Nakit);
+        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("23,00"), DailyTotals::Kind::Cash);
         request.invoice = &invoice;
         request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QStringLiteral("3")};
         if (!withTotal)
@@ -221,7 +221,7 @@ private slots:
         QFETCH(QString, blocker);
         QFETCH(QString, message);
         // An earlier sale of the day stands.
-        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit))
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Cash))
                     .recorded);
         const QString target = m_dir->filePath(blocker);
         if (blocker == QLatin1String("haraket"))
@@ -236,7 +236,7 @@ private slots:
         invoice.show(SettingsStore(folder()), QString());
         Checkout::Request request = saleRequest(QStringLiteral("0042"),
                                                 blocker.isEmpty() ? QStringLiteral("12.345.678,91") : QStringLiteral("3,00"),
-                                                DailyTotals::Kind::Nakit);
+                                                DailyTotals::Kind::Cash);
         request.invoice = &invoice;
         const Checkout::Result result = checkout().record(request);
         QVERIFY(!result.recorded);
@@ -272,7 +272,7 @@ private slots:
 
         Numbering::InvoiceCounters invoice;
         invoice.show(SettingsStore(folder()), QString());
-        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("3,00"), DailyTotals::Kind::Nakit);
+        Checkout::Request request = saleRequest(QStringLiteral("0042"), QStringLiteral("3,00"), DailyTotals::Kind::Cash);
         request.invoice = &invoice;
         request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
         const Checkout::Result result = Checkout(folder(), registerName).record(request);
@@ -303,7 +303,7 @@ private slots:
         QFETCH(int, blockBytes);
         QFETCH(bool, totalWritten);
         QFETCH(QString, expectedTotal);
-        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit))
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Cash))
                     .recorded);
         const QByteArray before = readAll(movementPath());
         const QByteArray block = MovementFile::saleBlock(saleOf(QStringLiteral("0042"), QStringLiteral("3,00")));
@@ -318,7 +318,7 @@ private slots:
         Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("eski"), QStringLiteral("7,5"), checkout().notePath());
         Ini::writeKey(QStringLiteral("kayit"), QStringLiteral("yeni"), QStringLiteral("10,5"), checkout().notePath());
         if (totalWritten)
-            DailyTotals::write(totalsPath(), DailyTotals::Kind::Nakit, 10.5);
+            DailyTotals::write(totalsPath(), DailyTotals::Kind::Cash, 10.5);
         QFile f(movementPath());
         QVERIFY(f.open(QIODevice::Append));
         f.write(blockBytes < 0 ? block : block.left(blockBytes));
@@ -327,7 +327,7 @@ private slots:
         QString error;
         QVERIFY2(checkout().repairInterruptedSave(&error), qPrintable(error));
         QVERIFY(!QFile::exists(checkout().notePath()));
-        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Nakit), expectedTotal);
+        QCOMPARE(DailyTotals::readText(totalsPath(), DailyTotals::Kind::Cash), expectedTotal);
         QCOMPARE(readAll(movementPath()), blockBytes < 0 ? before + block : before);
         const SaveCheck check = checkRecords(folder());
         QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
@@ -346,7 +346,7 @@ private slots:
     void survivesAFaultAtEveryStep()
     {
         QFETCH(int, mode);
-        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Nakit))
+        QVERIFY(checkout().record(saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Cash))
                     .recorded);
         const QStringList files{folder().paramTkm(), totalsPath(), movementPath(),
                                 PosExport::localPath(folder().posfisDir(), QStringLiteral("001"))};
@@ -364,7 +364,7 @@ private slots:
         auto fullSave = [this](const QString& fisno) {
             Numbering::InvoiceCounters invoice;
             invoice.show(SettingsStore(folder()), QString());
-            Checkout::Request request = saleRequest(fisno, QStringLiteral("3,25"), DailyTotals::Kind::Kredi);
+            Checkout::Request request = saleRequest(fisno, QStringLiteral("3,25"), DailyTotals::Kind::Card);
             request.invoice = &invoice;
             request.posFile = Checkout::PosFileJob{QStringLiteral("kredi"), QStringLiteral("3")};
             return checkout().record(request);
@@ -429,7 +429,7 @@ private slots:
             InjectedFaults count;
             Numbering::InvoiceCounters invoice;
             invoice.show(SettingsStore(otherFolder), QString());
-            Checkout::Request request = saleRequest(QStringLiteral("0001"), QStringLiteral("1,25"), DailyTotals::Kind::Nakit);
+            Checkout::Request request = saleRequest(QStringLiteral("0001"), QStringLiteral("1,25"), DailyTotals::Kind::Cash);
             request.invoice = &invoice;
             request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QString()};
             QVERIFY(Checkout(otherFolder, QStringLiteral("001")).record(request).recorded);

@@ -32,18 +32,18 @@ SaleLine line(const char* stockCode, const char* name, const char* rate, const c
     return l;
 }
 
-MovementFile::Sale sale(const char* fisno, QList<SaleLine> lines, const char* gentop, const char* nkit,
+MovementFile::SaleRecord sale(const char* fisno, QList<SaleLine> lines, const char* gentop, const char* nkit,
                         const char* krd, const SaleCustomer& customer = {})
 {
-    MovementFile::Sale s;
+    MovementFile::SaleRecord s;
     s.fisno = QString::fromLatin1(fisno);
     s.when = QDateTime(kDay, QTime(10, 0));
     s.customer = customer;
     s.ftno = QStringLiteral("A000000001");
     s.lines = std::move(lines);
-    s.gentop = QString::fromLatin1(gentop);
-    s.nkit = QString::fromLatin1(nkit);
-    s.krd = QString::fromLatin1(krd);
+    s.grandTotal = QString::fromLatin1(gentop);
+    s.cash = QString::fromLatin1(nkit);
+    s.card = QString::fromLatin1(krd);
     return s;
 }
 
@@ -124,9 +124,9 @@ private slots:
         write(QStringLiteral("004"), QByteArray("\x01\x02 yedek\r\nkopya", 15));
 
         const QString totals = DailyTotals::path(haraket(), kDay);
-        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Nakit, 150));
-        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Kredi, 685.5));
-        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Iade, 12));
+        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Cash, 150));
+        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Card, 685.5));
+        QVERIFY(DailyTotals::write(totals, DailyTotals::Kind::Return, 12));
     }
 
     void fixtureDay()
@@ -267,7 +267,7 @@ private slots:
         for (const QString& b : blocks) {
             const QStringList f = b.split(u' ');
             const QByteArray total = f.at(1).toLatin1();
-            const MovementFile::Sale s =
+            const MovementFile::SaleRecord s =
                 sale("0001", {line("EKM001", "Ekmek", "1", total.constData(), "1", total.constData())},
                      total.constData(), f.value(2).toLatin1().constData(), f.value(3).toLatin1().constData());
             bytes += f.at(0) == QLatin1String("R") ? MovementFile::returnBlock(s) : MovementFile::saleBlock(s);
@@ -312,7 +312,7 @@ private slots:
         f.write(MovementFile::saleBlock(sale("0001", {line("SUT001", "Süt; 1 L", "1", "1.250,00", "1", "1.250,00")},
                                              "1.250,00", "1.250,00", "0,00")));
         f.close();
-        QVERIFY(DailyTotals::write(DailyTotals::path(dir.path(), kDay), DailyTotals::Kind::Nakit, 1250));
+        QVERIFY(DailyTotals::write(DailyTotals::path(dir.path(), kDay), DailyTotals::Kind::Cash, 1250));
         const QByteArray csv = daySummaryCsv(DaySummary::read(dir.path(), kDay));
         QVERIFY(csv.endsWith("\r\n"));
         const QStringList lines = TextCodec::fromCp1254(csv).split(QStringLiteral("\r\n"));

@@ -27,9 +27,9 @@ namespace {
 
 const QDate kToday(2026, 12, 11);
 
-MovementFile::Sale cashSale(const QDate& day, const char* total)
+MovementFile::SaleRecord cashSale(const QDate& day, const char* total)
 {
-    MovementFile::Sale s;
+    MovementFile::SaleRecord s;
     s.fisno = QStringLiteral("0001");
     s.when = QDateTime(day, QTime(12, 0));
     s.ftno = QStringLiteral("A000000001");
@@ -43,8 +43,8 @@ MovementFile::Sale cashSale(const QDate& day, const char* total)
     l[ColIndTop] = QStringLiteral("0,00");
     l[ColToplamTutar] = QString::fromLatin1(total);
     s.lines = {l};
-    s.gentop = s.nkit = QString::fromLatin1(total);
-    s.krd = QStringLiteral("0,00");
+    s.grandTotal = s.cash = QString::fromLatin1(total);
+    s.card = QStringLiteral("0,00");
     return s;
 }
 
@@ -74,7 +74,7 @@ private slots:
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("002"), cashSale(kToday, "10,00"), false));
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday.addDays(-3), "25,00"),
                                      false));
-        QVERIFY(DailyTotals::write(DailyTotals::path(folder.haraketDir(), kToday), DailyTotals::Kind::Nakit, 45));
+        QVERIFY(DailyTotals::write(DailyTotals::path(folder.haraketDir(), kToday), DailyTotals::Kind::Cash, 45));
         QFile broken(folder.haraketDir() + u'/' + MovementFile::fileName(kToday.addDays(-3), QStringLiteral("002")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("01-FIS-0001-08/12/2026-10:00:00<#>\r\n");
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday, "40,00"), false));
         QVERIFY(RegisterTakings::append(folder.haraketDir(), QStringLiteral("001"), kToday,
                                         {QStringLiteral("0001"), 0, {4000, 0, 0}}));
-        QVERIFY(DailyTotals::write(DailyTotals::path(folder.haraketDir(), kToday), DailyTotals::Kind::Nakit, 0));
+        QVERIFY(DailyTotals::write(DailyTotals::path(folder.haraketDir(), kToday), DailyTotals::Kind::Cash, 0));
         DailyTotalsWindow window(folder);
         auto* payments = window.summaryPage()->findChild<QTableWidget*>(QStringLiteral("odemeTablosu"));
         QCOMPARE(payments->item(1, 2)->text(), QStringLiteral("40,00"));

@@ -240,7 +240,7 @@ private slots:
         QTRY_VERIFY(!t->m_window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("0"));
         t->scan(QStringLiteral("8690000000017"));
-        QCOMPARE(t->m_window->sale(0)->texts().gentop, QStringLiteral("11,00"));
+        QCOMPARE(t->m_window->sale(0)->texts().grandTotal, QStringLiteral("11,00"));
         QVERIFY(t->m_window->isEnabled());
 
         // A request while a sale is open waits until the sale is saved.
@@ -253,13 +253,13 @@ private slots:
         // Fetched beside the store during the sale; the sale still sells at the old price.
         QVERIFY(QFile::exists(t->folder().urunDbs() + QStringLiteral(".kasapro-new")));
         t->scan(QStringLiteral("8690000000017"));
-        QCOMPARE(t->m_window->sale(0)->texts().gentop, QStringLiteral("22,00"));
+        QCOMPARE(t->m_window->sale(0)->texts().grandTotal, QStringLiteral("22,00"));
         save(*t, Qt::Key_F2);
         QMetaObject::invokeMethod(t->m_window, "runExchange");
         QTRY_VERIFY(!t->m_window->exchangeBusy());
         QCOMPARE(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon), QStringLiteral("0"));
         t->scan(QStringLiteral("8690000000017"));
-        QCOMPARE(t->m_window->sale(0)->texts().gentop, QStringLiteral("12,00"));
+        QCOMPARE(t->m_window->sale(0)->texts().grandTotal, QStringLiteral("12,00"));
         t->closeTill();
         QFile::remove(tkmkon);
     }

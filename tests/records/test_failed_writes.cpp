@@ -21,14 +21,14 @@
 
 namespace {
 
-MovementFile::Sale aSale()
+MovementFile::SaleRecord aSale()
 {
-    MovementFile::Sale sale;
+    MovementFile::SaleRecord sale;
     sale.fisno = QStringLiteral("0042");
     sale.when = QDateTime(QDate(2026, 12, 11), QTime(14, 5, 9));
     sale.lines = {lineWith({{ColStokKodu, QStringLiteral("S1")}, {ColCinsi, QStringLiteral("ÇAY")},
                             {ColMiktar, QStringLiteral("1")}, {ColToplamTutar, QStringLiteral("12,50")}})};
-    sale.gentop = sale.nkit = QStringLiteral("12,50");
+    sale.grandTotal = sale.cash = QStringLiteral("12,50");
     return sale;
 }
 
@@ -51,7 +51,7 @@ const QList<Writer>& allWriters()
          }},
         {"daily totals", "haraket/111226.ttr", "[tutar]\r\nnkt=777,90\r\n",
          [](const QString& dir, QString* error) {
-             return DailyTotals::write(dir + QStringLiteral("/haraket/111226.ttr"), DailyTotals::Kind::Nakit, 790.4,
+             return DailyTotals::write(dir + QStringLiteral("/haraket/111226.ttr"), DailyTotals::Kind::Cash, 790.4,
                                        error)
                  .has_value();
          }},

@@ -115,11 +115,11 @@ private slots:
         data.lines = {lineWith({{ColCinsi, "1234"}, {ColMiktar, "2"}, {ColKdv, "20"}, {ColToplamTutar, "24,00"}}),
                       lineWith({{ColCinsi, "Zeytinyağı Sızma Extra"}, {ColMiktar, "1"}, {ColKdv, "1"},
                                 {ColToplamTutar, "1.374,00"}})};
-        data.sttop = QStringLiteral("1.165,00");
-        data.kdvtop = QStringLiteral("233,00");
-        data.gentop = QStringLiteral("1.398,00");
-        data.para = QStringLiteral("0,00");
-        data.prust = QStringLiteral("0,00");
+        data.subtotal = QStringLiteral("1.165,00");
+        data.vatTotal = QStringLiteral("233,00");
+        data.grandTotal = QStringLiteral("1.398,00");
+        data.handedOver = QStringLiteral("0,00");
+        data.change = QStringLiteral("0,00");
         data.cashierCode = QStringLiteral("P01");
         data.cashierName = QStringLiteral("Ayşe");
         printReceipt(canvas, layout(), data);

@@ -92,7 +92,7 @@ private slots:
             data.lines.append(lineWith({{ColCinsi, name}, {ColMiktar, "1"}, {ColKdv, "20"},
                                         {ColToplamTutar, QString::number(i) + QStringLiteral(",00")}}));
         }
-        data.sttop = data.kdvtop = data.gentop = data.para = data.prust = QStringLiteral("0,00");
+        data.subtotal = data.vatTotal = data.grandTotal = data.handedOver = data.change = QStringLiteral("0,00");
         printReceipt(*printers.open(QStringLiteral("TM-T20"), QStringLiteral("Fis")), layout(), data);
 
         const PdfText text = readPdf(pdf);

@@ -19,7 +19,7 @@ class TestRecords : public QObject {
 private slots:
     void saleBlockLines()
     {
-        MovementFile::Sale sale;
+        MovementFile::SaleRecord sale;
         sale.fisno = QStringLiteral("0042");
         sale.when = QDateTime(QDate(2020, 3, 7), QTime(14, 5, 9));
         sale.customer = SaleCustomer{QStringLiteral("120.01.001"), QStringLiteral("1"), QStringLiteral("Yıldız Gıda"),
@@ -32,9 +32,9 @@ private slots:
                       lineWith({{ColStokKodu, "NEG-1"}, {ColBarkod, "2000000000015"}, {ColCinsi, "Poşet"},
                                 {ColDep, "104"}, {ColKdv, "1"}, {ColBirimFiyat, "-1.234,50"}, {ColMiktar, "1"},
                                 {ColIndTop, "0,00"}, {ColToplamTutar, "-1.234,50"}})};
-        sale.gentop = QStringLiteral("-1.210,50");
-        sale.nkit = QStringLiteral("0,00");
-        sale.krd = QStringLiteral("125,50");
+        sale.grandTotal = QStringLiteral("-1.210,50");
+        sale.cash = QStringLiteral("0,00");
+        sale.card = QStringLiteral("125,50");
 
         const QStringList lines = QString::fromLatin1(MovementFile::saleBlock(sale)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 8); // seven lines and the empty piece after the last CR LF
@@ -86,7 +86,7 @@ private slots:
 
         // A customer whose every field holds a line break and the marker, and a line the same.
         const QString bad = QStringLiteral("x\r\ny<#>z");
-        MovementFile::Sale sale;
+        MovementFile::SaleRecord sale;
         sale.fisno = QStringLiteral("0007");
         sale.when = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 0));
         sale.customer = SaleCustomer{bad, bad, bad, bad, bad, bad, bad, bad, bad};
@@ -94,8 +94,8 @@ private slots:
         sale.lines = {lineWith({{ColStokKodu, text}, {ColBarkod, bad}, {ColCinsi, text}, {ColDep, "1"},
                                 {ColKdv, "20"}, {ColBirimFiyat, "10,00"}, {ColMiktar, "1"}, {ColIndTop, "0,00"},
                                 {ColToplamTutar, "10,00"}})};
-        sale.gentop = sale.nkit = QStringLiteral("10,00");
-        sale.krd = QStringLiteral("0,00");
+        sale.grandTotal = sale.cash = QStringLiteral("10,00");
+        sale.card = QStringLiteral("0,00");
         QTemporaryDir dir;
         QVERIFY(MovementFile::record(dir.path(), QStringLiteral("001"), sale, false));
         const QByteArray bytes = readAll(dir.filePath(MovementFile::fileName(sale.when.date(), QStringLiteral("001"))));
@@ -140,17 +140,17 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(bool, refused);
         QFETCH(QString, named);
-        MovementFile::Sale sale;
+        MovementFile::SaleRecord sale;
         sale.fisno = QStringLiteral("0001");
         sale.when = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 0));
         sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBirimFiyat, "1,00"}, {ColMiktar, "1"},
                                 {ColIndTop, "0,00"}, {ColToplamTutar, "1,00"}})};
-        sale.gentop = sale.nkit = QStringLiteral("1,00");
-        sale.krd = QStringLiteral("0,00");
+        sale.grandTotal = sale.cash = QStringLiteral("1,00");
+        sale.card = QStringLiteral("0,00");
         if (column >= 0)
             sale.lines[0][column] = amount;
         else
-            *(column == -1 ? &sale.gentop : column == -2 ? &sale.nkit : &sale.krd) = amount;
+            *(column == -1 ? &sale.grandTotal : column == -2 ? &sale.cash : &sale.card) = amount;
 
         QTemporaryDir dir;
         const QString path = dir.filePath(MovementFile::fileName(sale.when.date(), QStringLiteral("001")));
@@ -288,19 +288,19 @@ private slots:
         QTemporaryDir dir;
         const QString path = DailyTotals::path(dir.path(), QDate(2020, 3, 7));
         QVERIFY(path.endsWith(QStringLiteral("/070320.ttr")));
-        QCOMPARE(DailyTotals::read(path, DailyTotals::Kind::Nakit), 0.0);
-        QVERIFY(DailyTotals::write(path, DailyTotals::Kind::Kredi, 10));
+        QCOMPARE(DailyTotals::read(path, DailyTotals::Kind::Cash), 0.0);
+        QVERIFY(DailyTotals::write(path, DailyTotals::Kind::Card, 10));
         QCOMPARE(readAll(path), QByteArray("[tutar]\r\nkredi=10\r\n"));
-        const auto previous = DailyTotals::write(path, DailyTotals::Kind::Kredi, 10 + 2.5);
+        const auto previous = DailyTotals::write(path, DailyTotals::Kind::Card, 10 + 2.5);
         QVERIFY(previous && previous->fileExisted);
         QCOMPARE(previous->text, QStringLiteral("10"));
-        QCOMPARE(DailyTotals::readText(path, DailyTotals::Kind::Kredi), QStringLiteral("12,5"));
-        QCOMPARE(DailyTotals::read(path, DailyTotals::Kind::Kredi), 12.5);
-        QVERIFY(DailyTotals::restore(path, DailyTotals::Kind::Kredi, *previous));
+        QCOMPARE(DailyTotals::readText(path, DailyTotals::Kind::Card), QStringLiteral("12,5"));
+        QCOMPARE(DailyTotals::read(path, DailyTotals::Kind::Card), 12.5);
+        QVERIFY(DailyTotals::restore(path, DailyTotals::Kind::Card, *previous));
         QCOMPARE(readAll(path), QByteArray("[tutar]\r\nkredi=10\r\n"));
 
         const QString missing = DailyTotals::path(dir.filePath(QStringLiteral("yok")), QDate(2020, 3, 7));
-        QVERIFY(!DailyTotals::write(missing, DailyTotals::Kind::Nakit, 5));
+        QVERIFY(!DailyTotals::write(missing, DailyTotals::Kind::Cash, 5));
     }
 };
 

@@ -96,8 +96,8 @@ private slots:
             QStringLiteral("06-SON"),
         }));
         const QString totals = DailyTotals::path(folder().haraketDir(), m_now.date());
-        QCOMPARE(DailyTotals::readText(totals, DailyTotals::Kind::Kredi), QStringLiteral("23"));
-        QCOMPARE(DailyTotals::readText(totals, DailyTotals::Kind::Nakit), QString());
+        QCOMPARE(DailyTotals::readText(totals, DailyTotals::Kind::Card), QStringLiteral("23"));
+        QCOMPARE(DailyTotals::readText(totals, DailyTotals::Kind::Cash), QString());
         const SettingsStore store(folder());
         QCOMPARE(store.param(QStringLiteral("fisnolari")), QStringLiteral("42"));
         QCOMPARE(store.param(QStringLiteral("fisnolaritarih")), QStringLiteral("11.12.2026"));
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(lines.filter(QStringLiteral("06-SON")).size(), 2);
         QVERIFY(lines.at(6).startsWith(QStringLiteral("01-FIS-0042-")));
         const QString totals = DailyTotals::path(folder().haraketDir(), m_now.date());
-        QCOMPARE(DailyTotals::readText(totals, DailyTotals::Kind::Nakit), QStringLiteral("32,5"));
+        QCOMPARE(DailyTotals::readText(totals, DailyTotals::Kind::Cash), QStringLiteral("32,5"));
 
         const QByteArray before = [&] {
             QFile f(movementFile(m_now.date()));
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("01-SIA-0041-11/12/2026-10:30:05") + QStringLiteral("<#>").repeated(24));
         QCOMPARE(lines.at(1).mid(7, 6), QStringLiteral("EKM001"));
         QCOMPARE(lines.last(), QStringLiteral("06-SON"));
-        QCOMPARE(DailyTotals::readText(DailyTotals::path(folder().haraketDir(), m_now.date()), DailyTotals::Kind::Iade),
+        QCOMPARE(DailyTotals::readText(DailyTotals::path(folder().haraketDir(), m_now.date()), DailyTotals::Kind::Return),
                  QStringLiteral("20"));
         QVERIFY(m_window->sale(0)->isEmpty());
         QCOMPARE(text("fisno"), QStringLiteral("0042"));
@@ -312,7 +312,7 @@ private slots:
     void administratorAndDailyTotals()
     {
         const QString totals = DailyTotals::path(folder().haraketDir(), m_now.date());
-        DailyTotals::write(totals, DailyTotals::Kind::Nakit, 12.5);
+        DailyTotals::write(totals, DailyTotals::Kind::Cash, 12.5);
         SettingsStore(folder()).setAdminPassword(QStringLiteral("Gizli"));
 
         QStringList shown;

@@ -129,7 +129,7 @@ private:
         for (int i = 0; i < 3; ++i)
             scan(QStringLiteral("9900000000011"));
         scan(QStringLiteral("9900000000028"));
-        QCOMPARE(m_window->sale(0)->texts().gentop, QStringLiteral("16,50"));
+        QCOMPARE(m_window->sale(0)->texts().grandTotal, QStringLiteral("16,50"));
     }
     QStringList registerLog() const
     {
@@ -589,7 +589,7 @@ private slots:
         QTRY_COMPARE(askedContaining(QStringLiteral("ödenmeden kalmıştı")).size(), 1);
         QVERIFY(askedContaining(QStringLiteral("ödenmeden kalmıştı")).first().contains(QStringLiteral("16,50")));
         QCOMPARE(m_window->sale(0)->rowCount(), 2);
-        QCOMPARE(m_window->sale(0)->texts().gentop, QStringLiteral("16,50"));
+        QCOMPARE(m_window->sale(0)->texts().grandTotal, QStringLiteral("16,50"));
         QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
         key(Qt::Key_F2);
         QVERIFY(panelShown());

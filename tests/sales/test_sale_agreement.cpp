@@ -141,7 +141,7 @@ Breakdown readBreakdown(const QString& text)
     return sum;
 }
 
-QList<InvoiceRecord> invoiceRecords(const SaleTab& sale, InvoiceKind kind, bool pricesWithVat)
+QList<InvoiceRecord> invoiceRecords(const Sale& sale, InvoiceKind kind, bool pricesWithVat)
 {
     QList<InvoicePageSet> sets;
     QString error;
@@ -179,7 +179,7 @@ private:
     }
 
     // The sale rung up as a cashier would: scans, F3, scale labels.
-    void ringUp(const RandomSale& generated, SaleTab& sale) const
+    void ringUp(const RandomSale& generated, Sale& sale) const
     {
         ScaleSettings weights;
         weights.active = true;
@@ -232,7 +232,7 @@ private slots:
         const bool held = rc::check("a sale's amounts agree on every road", [this] {
             const RandomSale generated = *genSale();
             storeProducts(generated);
-            SaleTab sale;
+            Sale sale;
             ringUp(generated, sale);
             sale.fillCard(); // paid by card: the POS file carries the amount
             for (int r = 0; r < sale.rowCount(); ++r) {
@@ -241,7 +241,7 @@ private slots:
                          << " = " << qPrintable(sale.cell(r, ColToplamTutar)) << " (VAT " << qPrintable(sale.cell(r, ColKdv))
                          << ")\n";
             }
-            RC_LOG() << "GENEL TOPLAM " << qPrintable(sale.texts().gentop) << '\n';
+            RC_LOG() << "GENEL TOPLAM " << qPrintable(sale.texts().grandTotal) << '\n';
 
             // Every line amount is in kuruş, and the grand total is their sum.
             Money sumOfLines;
@@ -252,11 +252,11 @@ private slots:
                 RC_ASSERT(money(l[ColToplamTutar]) == money(l[ColTutar]) - money(l[ColIndTop]));
                 sumOfLines += money(l[ColToplamTutar]);
             }
-            const Money grandTotal = money(sale.texts().gentop);
+            const Money grandTotal = money(sale.texts().grandTotal);
             RC_ASSERT(sumOfLines.kurus() == grandTotal.kurus());
 
             // The movement block: 03-TOP is the grand total, each 02-SAT amount its line's.
-            const MovementFile::Sale recorded = MovementFile::fromSaleTab(
+            const MovementFile::SaleRecord recorded = MovementFile::fromSale(
                 sale, QStringLiteral("0001"), QString(), QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
             const QString block = QString::fromLatin1(generated.isReturn ? MovementFile::returnBlock(recorded)
                                                                          : MovementFile::saleBlock(recorded));
@@ -277,7 +277,7 @@ private slots:
 
             // The POS file's card amount is the block's total.
             QByteArray pos;
-            RC_ASSERT(PosExport::build(sale.lines(), QStringLiteral("kredi"), QStringLiteral("1"), sale.texts().krd, &pos,
+            RC_ASSERT(PosExport::build(sale.lines(), QStringLiteral("kredi"), QStringLiteral("1"), sale.texts().card, &pos,
                                        nullptr));
             const QString card = QString::fromLatin1(pos).section(QStringLiteral("KREDI;1;;;;"), 1).section(u';', 0, 0);
             RC_ASSERT(money(QString(card).replace(u'.', u',')).kurus() == grandTotal.kurus());

@@ -23,7 +23,7 @@ private:
     QString urun() const { return ProgramFolder(m_dir.path()).urunDbs(); }
 
     // A product row with the given values, read through the store.
-    int enter(SaleTab& sale, double price, int rate, double discount, const QString& fytno = QStringLiteral("Genel"),
+    int enter(Sale& sale, double price, int rate, double discount, const QString& fytno = QStringLiteral("Genel"),
               const QVariantList& levels = {0.0, 0.0, 0.0, 0.0, 0.0})
     {
         LocalDb db(urun());
@@ -93,31 +93,31 @@ private slots:
         QFETCH(QString, discount);
         QFETCH(QString, quantity);
         QFETCH(QStringList, cells);
-        SaleTab sale;
+        Sale sale;
         const int row = enter(sale, *Num::parse(price), 18, *Num::parse(discount));
         sale.setSelected(row);
         sale.setQuantity(quantity);
         QCOMPARE((QStringList{sale.cell(row, ColBirimFiyat), sale.cell(row, ColTutar), sale.cell(row, ColIndTop),
                               sale.cell(row, ColToplamTutar)}),
                  cells);
-        QCOMPARE(sale.texts().gentop, cells.at(3));
+        QCOMPARE(sale.texts().grandTotal, cells.at(3));
     }
     void totals()
     {
         QFETCH(QList<QStringList>, lines);
         QFETCH(QStringList, totals);
-        SaleTab sale;
+        Sale sale;
         for (const QStringList& l : lines) {
             const int row = enter(sale, *Num::parse(l[0]), l[1].toInt(), *Num::parse(l[2]));
             sale.setSelected(row);
             sale.setQuantity(l[3]);
         }
-        QCOMPARE((QStringList{sale.texts().sttop, sale.texts().kdvtop, sale.texts().indtop, sale.texts().gentop}), totals);
+        QCOMPARE((QStringList{sale.texts().subtotal, sale.texts().vatTotal, sale.texts().discountTotal, sale.texts().grandTotal}), totals);
     }
 
     void lineArithmetic()
     {
-        SaleTab sale;
+        Sale sale;
         const int row = enter(sale, 4, 10, 0.4);
         QCOMPARE(sale.cell(row, ColSiraNo), QStringLiteral("1"));
         QCOMPARE(sale.cell(row, ColBirimFiyat), QStringLiteral("4,00"));
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(sale.cell(row, ColToplamTutar), QStringLiteral("12,60"));
         sale.setQuantity(QStringLiteral("0"));
         QCOMPARE(sale.cell(row, ColTutar), QStringLiteral("0,00"));
-        QCOMPARE(sale.texts().gentop, QStringLiteral("0,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("0,00"));
     }
 
     void priceLevels_data()
@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(QString, fytno);
         QFETCH(QString, price);
-        SaleTab sale;
+        Sale sale;
         const int row = enter(sale, 50, 20, 0, fytno, {45.0, 0.0, 44.0, 43.0, 41.5});
         QCOMPARE(sale.cell(row, ColBirimFiyat), price);
         QCOMPARE(sale.cell(row, ColTutar), price);
@@ -165,7 +165,7 @@ private slots:
 
     void mergeOnStockCode()
     {
-        SaleTab sale;
+        Sale sale;
         const ProductLookup lookup(urun(), QStringLiteral("Genel"));
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("8690000000277")).kind, EntryOutcome::Added);
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("8690000000017")).kind, EntryOutcome::Added);
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("2"));
         QCOMPARE(lookup.enterStockCode(sale, QStringLiteral("CAY001")).kind, EntryOutcome::Added);
         QCOMPARE(sale.selected(), 2);
-        QCOMPARE(sale.texts().gentop, QStringLiteral("263,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("263,00"));
 
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("0000")).kind, EntryOutcome::NotFound);
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("86900'00")).kind, EntryOutcome::NotFound);
@@ -219,7 +219,7 @@ private slots:
         LocalDb(urun()).run(QStringLiteral("INSERT INTO kasa VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                             {code, code, QStringLiteral("Bozuk Ürün"), QStringLiteral("ADET"), 20, price, level, 0.0,
                              0.0, 0.0, 0.0, discount, QStringLiteral("9"), QStringLiteral("2")});
-        SaleTab sale;
+        Sale sale;
         const int first = enter(sale, 10, 20, 0);
         sale.setSelected(first);
         int inserted = 0;
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(sale.rowCount(), 1);
         QCOMPARE(sale.selected(), first);
         QCOMPARE(sale.findStockCode(code), 0);
-        QCOMPARE(sale.texts().gentop, QStringLiteral("10,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("10,00"));
     }
 
     // A product table without a column a line needs builds no line; one
@@ -259,7 +259,7 @@ private slots:
             QVERIFY(!db.run(QStringLiteral("DROP INDEX IF EXISTS kasa_") + column).failed());
             QVERIFY(!db.run(QStringLiteral("ALTER TABLE kasa DROP COLUMN ") + column).failed());
         }
-        SaleTab sale;
+        Sale sale;
         const ProductLookup lookup(store, QStringLiteral("Genel"));
         for (const EntryOutcome& outcome : {lookup.enterBarcode(sale, QStringLiteral("8690000000017")),
                                             lookup.enterStockCode(sale, QStringLiteral("EKM001"))}) {
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(QFile::copy(urun(), store));
         QVERIFY(QFile::copy(urun(), next));
         QVERIFY(!LocalDb(next).run(QStringLiteral("UPDATE kasa SET brfiyat=99 WHERE barkod='8690000000017'")).failed());
-        SaleTab sale;
+        Sale sale;
         QCOMPARE(ProductLookup::storeOpens(store), 0);
         for (const char* barcode : {"8690000000277", "8690000000017", "8690000000284"})
             QCOMPARE(ProductLookup(store, QStringLiteral("Genel")).enterBarcode(sale, QLatin1String(barcode)).found, true);
@@ -288,13 +288,13 @@ private slots:
         QCOMPARE(ProductLookup::storeOpens(store), 1);
         // A row written by another connection is read on the kept one.
         QVERIFY(!LocalDb(store).run(QStringLiteral("UPDATE kasa SET brfiyat=12 WHERE barkod='8690000000017'")).failed());
-        SaleTab second;
+        Sale second;
         ProductLookup(store, QStringLiteral("Genel")).enterBarcode(second, QStringLiteral("8690000000017"));
         QCOMPARE(second.cell(0, ColBirimFiyat), QStringLiteral("12,00"));
         QCOMPARE(ProductLookup::storeOpens(store), 1);
 
         QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(store).constData()) == 0);
-        SaleTab third;
+        Sale third;
         ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000017"));
         QCOMPARE(third.cell(0, ColBirimFiyat), QStringLiteral("99,00"));
         QCOMPARE(ProductLookup::storeOpens(store), 2);
@@ -312,7 +312,7 @@ private slots:
     // where it now stands, and a code whose only line went makes a new one.
     void stockCodeLinesAfterRemoval()
     {
-        SaleTab sale;
+        Sale sale;
         QStringList codes;
         for (int i = 0; i < 3; ++i) {
             enter(sale, 10 * (i + 1), 20, 0);
@@ -333,22 +333,22 @@ private slots:
         QCOMPARE(again.kind, EntryOutcome::Added);
         QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("1"));
         QCOMPARE(sale.cell(1, ColSiraNo), QStringLiteral("2"));
-        QCOMPARE(sale.texts().gentop, QStringLiteral("40,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("40,00"));
     }
 
     void removalAndSelection()
     {
-        SaleTab sale;
+        Sale sale;
         for (int i = 0; i < 5; ++i)
             enter(sale, 10 * (i + 1), 20, 0);
-        QCOMPARE(sale.texts().gentop, QStringLiteral("150,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("150,00"));
         sale.setSelected(2);
         QVERIFY(sale.removeSelected());
         QCOMPARE(sale.rowCount(), 4);
         QCOMPARE(sale.selected(), 2);
         QCOMPARE(sale.cell(2, ColBirimFiyat), QStringLiteral("40,00"));
         QCOMPARE(sale.cell(3, ColSiraNo), QStringLiteral("4"));
-        QCOMPARE(sale.texts().gentop, QStringLiteral("120,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("120,00"));
         sale.setSelected(3);
         QVERIFY(sale.removeSelected());
         QCOMPARE(sale.selected(), 2); // the new last row
@@ -362,34 +362,34 @@ private slots:
             sale.removeSelected();
         }
         QCOMPARE(sale.selected(), -1);
-        QCOMPARE((QStringList{sale.texts().sttop, sale.texts().kdvtop, sale.texts().indtop, sale.texts().gentop}),
+        QCOMPARE((QStringList{sale.texts().subtotal, sale.texts().vatTotal, sale.texts().discountTotal, sale.texts().grandTotal}),
                  (QStringList{"0,00", "0,00", "0,00", "0,00"}));
     }
 
     void payment()
     {
-        SaleTab sale;
+        Sale sale;
         enter(sale, 50, 20, 0);
-        sale.setPaymentText(SaleTab::PaymentBox::Card, QStringLiteral("20"));
+        sale.setPaymentText(Sale::PaymentBox::Card, QStringLiteral("20"));
         sale.fillCash(); // F8
-        QCOMPARE(sale.texts().nkit, QStringLiteral("30,00"));
-        QCOMPARE(sale.texts().krd, QStringLiteral("20,00"));
-        QCOMPARE(sale.texts().bky, QStringLiteral("0,00"));
-        sale.setPaymentText(SaleTab::PaymentBox::HandedOver, QStringLiteral("100"));
+        QCOMPARE(sale.texts().cash, QStringLiteral("30,00"));
+        QCOMPARE(sale.texts().card, QStringLiteral("20,00"));
+        QCOMPARE(sale.texts().balance, QStringLiteral("0,00"));
+        sale.setPaymentText(Sale::PaymentBox::HandedOver, QStringLiteral("100"));
         sale.recomputePayment(); // Enter in "NAKİT ÖDEME:"
-        QCOMPARE(sale.texts().prust, QStringLiteral("70,00"));
-        QCOMPARE(sale.texts().para, QStringLiteral("100,00"));
-        sale.setPaymentText(SaleTab::PaymentBox::HandedOver, QStringLiteral("10"));
+        QCOMPARE(sale.texts().change, QStringLiteral("70,00"));
+        QCOMPARE(sale.texts().handedOver, QStringLiteral("100,00"));
+        sale.setPaymentText(Sale::PaymentBox::HandedOver, QStringLiteral("10"));
         sale.recomputePayment();
-        QCOMPARE(sale.texts().prust, QStringLiteral("0,00")); // never a negative change
-        sale.setPaymentText(SaleTab::PaymentBox::Cash, QStringLiteral("5"));
+        QCOMPARE(sale.texts().change, QStringLiteral("0,00")); // never a negative change
+        sale.setPaymentText(Sale::PaymentBox::Cash, QStringLiteral("5"));
         sale.fillCard(); // F9
-        QCOMPARE(sale.texts().krd, QStringLiteral("45,00"));
+        QCOMPARE(sale.texts().card, QStringLiteral("45,00"));
         // A payment field that is not a number stops the recomputation there.
-        sale.setPaymentText(SaleTab::PaymentBox::Cash, QString());
-        sale.setPaymentText(SaleTab::PaymentBox::HandedOver, QStringLiteral("7"));
+        sale.setPaymentText(Sale::PaymentBox::Cash, QString());
+        sale.setPaymentText(Sale::PaymentBox::HandedOver, QStringLiteral("7"));
         sale.recomputePayment();
-        QCOMPARE(sale.texts().para, QStringLiteral("7"));
+        QCOMPARE(sale.texts().handedOver, QStringLiteral("7"));
 
         sale.setCustomerText(&SaleCustomer::ckod, QStringLiteral("120.01.001"));
         sale.setCustomerText(&SaleCustomer::tag, QStringLiteral("1"));
@@ -399,8 +399,8 @@ private slots:
         QCOMPARE(sale.customer().ckod, QStringLiteral("120.01.001"));
         QCOMPARE(sale.customer().tag, QString()); // the next sale is no e-document
         QCOMPARE(sale.customer().unvn, QString());
-        QCOMPARE(sale.texts().cr2, QStringLiteral("Peşin Müşteri"));
-        QCOMPARE((QStringList{sale.texts().gentop, sale.texts().nkit, sale.texts().krd, sale.texts().para, sale.texts().prust, sale.texts().bky}),
+        QCOMPARE(sale.texts().customerTitle, QStringLiteral("Peşin Müşteri"));
+        QCOMPARE((QStringList{sale.texts().grandTotal, sale.texts().cash, sale.texts().card, sale.texts().handedOver, sale.texts().change, sale.texts().balance}),
                  (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}));
     }
 

@@ -161,14 +161,14 @@ private slots:
         QFETCH(bool, refused);
         ScaleSettings s = switchedOn(priceLabel);
         s.active = active;
-        SaleTab sale;
+        Sale sale;
         const EntryOutcome outcome = ProductLookup(folder().urunDbs(), QStringLiteral("Genel"), s)
                                          .enterBarcode(sale, barcode);
         QCOMPARE(static_cast<int>(outcome.kind), kind);
         QCOMPARE(outcome.refused, refused);
         if (kind != EntryOutcome::Added) {
             QCOMPARE(sale.rowCount(), 0);
-            QCOMPARE(sale.texts().gentop, QStringLiteral("0,00"));
+            QCOMPARE(sale.texts().grandTotal, QStringLiteral("0,00"));
             return;
         }
         QCOMPARE(sale.rowCount(), 1);
@@ -177,7 +177,7 @@ private slots:
         QTEST(sale.cell(0, ColMiktar), "quantity");
         QTEST(sale.cell(0, ColTutar), "amount");
         QTEST(sale.cell(0, ColToplamTutar), "total");
-        QTEST(sale.texts().gentop, "total");
+        QTEST(sale.texts().grandTotal, "total");
         QCOMPARE(sale.cell(0, ColSiraNo), QStringLiteral("1"));
     }
 
@@ -185,7 +185,7 @@ private slots:
     // own barcode and its stock code each leave it as it is.
     void weighedLinesAreNeverMerged()
     {
-        SaleTab sale;
+        Sale sale;
         const ProductLookup lookup(folder().urunDbs(), QStringLiteral("Genel"), switchedOn());
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("00042")).kind, EntryOutcome::Added);
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("2700042007507")).kind, EntryOutcome::Added);
@@ -196,10 +196,10 @@ private slots:
         QCOMPARE(sale.cell(0, ColMiktar), QStringLiteral("3"));
         QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("0,750"));
         QCOMPARE(sale.cell(2, ColMiktar), QStringLiteral("0,750"));
-        QCOMPARE(sale.texts().gentop, QStringLiteral("2.025,00"));
+        QCOMPARE(sale.texts().grandTotal, QStringLiteral("2.025,00"));
 
         // A weighed line first: the plain scan still makes a line of its own.
-        SaleTab second;
+        Sale second;
         QCOMPARE(lookup.enterBarcode(second, QStringLiteral("2700042007507")).kind, EntryOutcome::Added);
         QCOMPARE(lookup.enterStockCode(second, QStringLiteral("KYM001")).kind, EntryOutcome::Added);
         QCOMPARE(second.rowCount(), 2);

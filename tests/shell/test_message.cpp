@@ -55,10 +55,10 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(bool, answer);
         answerWith(keys);
-        QCOMPARE(mesajgoster(QStringLiteral("Devam edilsin mi?"), 4, 2, buttons), answer);
+        QCOMPARE(showMessage(QStringLiteral("Devam edilsin mi?"), 4, 2, buttons), answer);
         // The next message starts from a cleared answer.
         answerWith({Qt::Key_Escape});
-        QCOMPARE(mesajgoster(QStringLiteral("İkinci"), 4, 2, buttons), false);
+        QCOMPARE(showMessage(QStringLiteral("İkinci"), 4, 2, buttons), false);
     }
 
     void windowLooks_data()
@@ -187,7 +187,7 @@ private slots:
             seen = r;
             return true;
         });
-        QVERIFY(mesajgoster(QStringLiteral("Yanlış Şifre"), 1, 2, 1));
+        QVERIFY(showMessage(QStringLiteral("Yanlış Şifre"), 1, 2, 1));
         QCOMPARE(seen.text, QStringLiteral("Yanlış Şifre"));
         QCOMPARE(seen.title, MsgTitle::Tamam);
         QCOMPARE(seen.icon, MsgIcon::Warning);

@@ -54,7 +54,7 @@ inline SaveCheck checkRecords(const ProgramFolder& folder)
         }
     }
     for (const QString& name : haraket.entryList({QStringLiteral("*.ttr")}, QDir::Files)) {
-        for (DailyTotals::Kind kind : {DailyTotals::Kind::Nakit, DailyTotals::Kind::Kredi, DailyTotals::Kind::Iade})
+        for (DailyTotals::Kind kind : {DailyTotals::Kind::Cash, DailyTotals::Kind::Card, DailyTotals::Kind::Return})
             check.dailyTotal += DailyTotals::read(haraket.filePath(name), kind);
     }
     QStringList seen;

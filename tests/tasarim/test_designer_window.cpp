@@ -313,8 +313,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(layOutProgramFolder(dir.path()));
         const InvoiceSource sample = fixedSample();
-        const MovementFile::Sale sale{QStringLiteral("0007"), sample.printedAt, sample.customer, QStringLiteral("A2026000099"),
-                                      sample.lines.mid(0, 4), sample.gentop, sample.gentop, QStringLiteral("0,00")};
+        const MovementFile::SaleRecord sale{QStringLiteral("0007"), sample.printedAt, sample.customer, QStringLiteral("A2026000099"),
+                                      sample.lines.mid(0, 4), sample.grandTotal, sample.grandTotal, QStringLiteral("0,00")};
         QVERIFY(MovementFile::record(dir.filePath(QStringLiteral("haraket")), QStringLiteral("001"), sale, false));
         DesignerWindow w(dir.path());
         QVERIFY(w.openFile(dir.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"))));

@@ -336,8 +336,8 @@ private slots:
     void movementFileBlocksAreSamples()
     {
         const InvoiceSource demo = fixedSample();
-        MovementFile::Sale sale{QStringLiteral("0042"), demo.printedAt, demo.customer, QStringLiteral("A2026000007"),
-                                demo.lines.mid(0, 3), demo.gentop, demo.gentop, QStringLiteral("0,00")};
+        MovementFile::SaleRecord sale{QStringLiteral("0042"), demo.printedAt, demo.customer, QStringLiteral("A2026000007"),
+                                demo.lines.mid(0, 3), demo.grandTotal, demo.grandTotal, QStringLiteral("0,00")};
         sale.customer.tag = QStringLiteral("2");
         const QByteArray bytes = MovementFile::saleBlock(sale) + "garbage line\r\n" + MovementFile::returnBlock(sale);
         const QList<SampleSales::RecordedSale> read = SampleSales::readMovementFile(bytes);

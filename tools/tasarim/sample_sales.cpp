@@ -31,14 +31,14 @@ SaleLine line(int number, const QString& barcode, const QString& code, const QSt
 // The four total labels of a sale of these lines, as the sales window shows them.
 void fillTotals(InvoiceSource& s)
 {
-    SaleTab tab;
+    Sale tab;
     for (const SaleLine& l : std::as_const(s.lines))
         tab.appendLine(l);
     tab.computeTotals();
-    s.sttop = tab.texts().sttop;
-    s.indtop = tab.texts().indtop;
-    s.kdvtop = tab.texts().kdvtop;
-    s.gentop = tab.texts().gentop;
+    s.subtotal = tab.texts().subtotal;
+    s.discountTotal = tab.texts().discountTotal;
+    s.vatTotal = tab.texts().vatTotal;
+    s.grandTotal = tab.texts().grandTotal;
 }
 
 // A fixed-width field of a "02-SAT-" line, as the movement file wrote it.
@@ -127,7 +127,7 @@ QList<RecordedSale> readMovementFile(const QByteArray& bytes)
         } else if (open && text == u"06-SON") {
             if (!current.source.lines.isEmpty()) {
                 fillTotals(current.source);
-                current.caption += QStringLiteral("  (%1 satır, %2 TL)").arg(current.source.lines.size()).arg(current.source.gentop);
+                current.caption += QStringLiteral("  (%1 satır, %2 TL)").arg(current.source.lines.size()).arg(current.source.grandTotal);
                 sales << current;
             }
             open = false;
