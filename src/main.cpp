@@ -90,8 +90,7 @@ int main(int argc, char** argv)
 
     {
         SystemPrinters printers;
-        setPrinterService(&printers);
-        TrayWindow tray{ProgramFolder(folder)};
+        TrayWindow tray{ProgramFolder(folder), &printers};
         single.listenForRaise(&tray, [&tray] { tray.showSalesWindow(); });
         tray.showSalesWindow();
         tray.startHostConnection();

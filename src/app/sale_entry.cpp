@@ -47,7 +47,7 @@ void SaleEntry::enterBarcode()
     s->resetCash();
     const QString barcode = m_header->barcodeBox()->text();
     m_header->clearNotice(); // a new scan: the last sale or the last miss is over
-    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->params.fytno, m_setup->scale)
+    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->priceLevel(), m_setup->scale)
                                      .enterBarcode(*s, barcode);
     // A store that cannot be read is said once, not left to look like unknown barcodes.
     if (outcome.kind == EntryOutcome::Failed && !m_productStoreFailureTold) {
@@ -66,7 +66,7 @@ void SaleEntry::enterBarcode()
 void SaleEntry::searchStock()
 {
     m_searching = true;
-    StockSearchWindow stock(m_folder, m_setup->params.fytno, m_tabs->selectionColour(),
+    StockSearchWindow stock(m_folder, m_setup->priceLevel(), m_tabs->selectionColour(),
                             [this](const QString& code) { enterStockCode(code); }, m_window);
     stock.exec();
     m_searching = false;
@@ -79,7 +79,7 @@ void SaleEntry::enterStockCode(const QString& stockCode)
     if (!s)
         return;
     m_header->clearNotice();
-    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->params.fytno).enterStockCode(*s, stockCode);
+    const EntryOutcome outcome = ProductLookup(m_folder.urunDbs(), m_setup->priceLevel()).enterStockCode(*s, stockCode);
     if (outcome.kind == EntryOutcome::Failed && outcome.storeUnreachable)
         showMessage(QStringLiteral("Veritabanı Bağlantısı Kurulamadı..."), MsgTitle::Uyari, MsgIcon::Error, MsgButtons::Ok);
     afterEntry(outcome);
@@ -88,11 +88,11 @@ void SaleEntry::enterStockCode(const QString& stockCode)
 void SaleEntry::afterEntry(const EntryOutcome& outcome)
 {
     // The sale shows its own changes; the box is emptied for the next scan.
-    if (outcome.found && isOn(m_setup->settings.bulses))
+    if (outcome.found && m_setup->beepsOnFound())
         m_foundSound->play();
     m_header->barcodeBox()->clear();
     if (outcome.kind == EntryOutcome::NotFound || outcome.kind == EntryOutcome::Failed) {
-        if (isOn(m_setup->settings.bulmases))
+        if (m_setup->beepsOnNotFound())
             m_notFoundSound->play();
         startBlinking();
     }

@@ -106,11 +106,12 @@ SaleRecorder::Inputs SaleFinisher::recordInputs()
             showInvoiceNumber();
     }
     return SaleRecorder::Inputs{m_folder,
-                                m_setup->params.kasa,
+                                m_setup->registerName(),
                                 m_parts.header->receiptNumberBox()->text(),
                                 m_parts.header->invoiceNumberBox()->text(),
-                                m_setup->settings,
-                                m_setup->params.kredino,
+                                m_setup->receiptPrinter(),
+                                m_setup->printsReceipt(),
+                                m_setup->posCardNumber(),
                                 m_setup->receipt,
                                 m_parts.statusBar->cashierCode(),
                                 m_parts.statusBar->cashierName(),
@@ -182,7 +183,7 @@ void SaleFinisher::clearAfterSave(int index, const Checkout::Result& result)
     m_parts.header->receiptNumberBox()->setText(result.nextReceiptNumber);
     m_receiptMode = false;
     Sale* s = m_parts.tabs->sale(index);
-    s->clear(m_setup->settings.carikod, m_setup->settings.cari);
+    s->clear(m_setup->defaultCustomerCode(), m_setup->defaultCustomerTitle());
     s->setCustomer(SaleCustomer{});
     m_parts.tabs->fields(index).check->setChecked(false);
     showInvoiceNumber();
@@ -214,7 +215,7 @@ void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
 
 void SaleFinisher::clearReturn(int index)
 {
-    m_parts.tabs->sale(index)->clear(m_setup->settings.carikod, m_setup->settings.cari);
+    m_parts.tabs->sale(index)->clear(m_setup->defaultCustomerCode(), m_setup->defaultCustomerTitle());
     m_parts.tabs->fields(index).check->setChecked(false);
     showInvoiceNumber();
 }
@@ -228,7 +229,7 @@ void SaleFinisher::restoreSentSale()
     m_registerTab = 0;
     m_receiptMode = !entry->asReturn;
     Sale* s = m_parts.tabs->sale(0);
-    s->clear(m_setup->settings.carikod, m_setup->settings.cari);
+    s->clear(m_setup->defaultCustomerCode(), m_setup->defaultCustomerTitle());
     for (const SaleLine& line : entry->sale.lines)
         s->appendLine(line);
     s->setCustomer(entry->sale.customer);
@@ -260,7 +261,7 @@ RegisterSale SaleFinisher::registerSale(const Sale& s) const
     const QString receiptNumber = m_parts.header->receiptNumberBox()->text();
     return RegisterSale{s.lines(),
                         s.texts().grandTotal,
-                        BridgeProtocol::registerCaption(m_setup->params.kasa, receiptNumber),
+                        BridgeProtocol::registerCaption(m_setup->registerName(), receiptNumber),
                         receiptNumber,
                         m_parts.header->invoiceNumberBox()->text(),
                         s.texts().cash,

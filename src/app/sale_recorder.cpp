@@ -21,7 +21,7 @@ Checkout::ReceiptJob SaleRecorder::receiptJob(const Sale& s, const Inputs& in)
 {
     const ReceiptData data{in.receiptNumber, Clock::now(), s.lines(), s.texts().subtotal, s.texts().vatTotal, s.texts().grandTotal,
                            s.texts().handedOver, s.texts().change, in.cashierCode, in.cashierName};
-    return Checkout::ReceiptJob{in.printers, printerDevice(in.folder.dir(), in.settings.yazici1), in.layout, data};
+    return Checkout::ReceiptJob{in.printers, printerDevice(in.folder.dir(), in.receiptPrinter), in.layout, data};
 }
 
 std::optional<Checkout::Result> SaleRecorder::report(const Checkout::Result& result)
@@ -45,7 +45,7 @@ std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const Sale&
     Checkout::Request r = request(sale, in);
     r.dailyTotal = kind;
     r.invoice = in.invoice;
-    if (receipt && isOn(in.settings.yazdirma))
+    if (receipt && in.printsReceipt)
         r.receipt = receiptJob(sale, in);
     if (receipt)
         r.posFile = Checkout::PosFileJob{paymentKindWord(*kind), in.cardNumber};

@@ -22,8 +22,9 @@ public:
         ProgramFolder folder{QString()};
         QString registerName;
         QString receiptNumber, invoiceNumber; // as shown
-        WorkstationSettings settings;
-        QString cardNumber; // kredino of param.tkm
+        QString receiptPrinter;
+        bool printsReceipt = false;
+        QString cardNumber; // carried by a card sale's POS file
         ReceiptLayoutSettings layout;
         QString cashierCode, cashierName;
         Numbering::InvoiceCounters* invoice = nullptr;

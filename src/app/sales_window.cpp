@@ -41,8 +41,8 @@ int openWindows = 0;
 
 } // namespace
 
-SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
-    : QMainWindow(parent), m_folder(std::move(folder)), m_store(m_folder)
+SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* parent)
+    : QMainWindow(parent), m_folder(std::move(folder)), m_services(services), m_store(m_folder)
 {
     setObjectName(QStringLiteral("stfatura"));
     setWindowTitle(programCaption());
@@ -65,7 +65,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     m_exchange = new ExchangeScheduler(m_folder, this);
     m_entry = new SaleEntry(m_folder, &m_setup, m_header, m_tabs, this);
     m_finisher = new SaleFinisher(m_folder, &m_setup,
-                                  {m_header, m_tabs, m_statusBar, m_register, m_exchange, printerService()}, this);
+                                  {m_header, m_tabs, m_statusBar, m_register, m_exchange, m_services.printers}, this);
 
     connect(m_tabs, &SaleTabsWidget::commandClicked, this, &SalesWindow::runCommand);
     connect(m_tabs, &SaleTabsWidget::customerCleared, this, &SalesWindow::clearCustomer);
@@ -107,7 +107,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
             focusBarcode();
     });
 
-    if (HostConnection* host = programHost()) {
+    if (HostConnection* host = m_services.host) {
         connect(host, &HostConnection::connectStarted, this, &SalesWindow::showHostStatus);
         connect(host, &HostConnection::connectFinished, this, &SalesWindow::showHostStatus);
     }
@@ -120,7 +120,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, QWidget* parent)
     loadSettings();
     connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &SalesWindow::loadSettings);
     QString repairError;
-    if (!Checkout(m_folder, m_setup.params.kasa).settleAfterStart(&repairError))
+    if (!Checkout(m_folder, m_setup.registerName()).settleAfterStart(&repairError))
         showMessage(repairError, MsgTitle::Dikkat, MsgIcon::Error, MsgButtons::Ok);
     m_finisher->restoreSentSale();
     runExchange();
@@ -206,10 +206,10 @@ void SalesWindow::loadSettings()
 
 void SalesWindow::showHostStatus()
 {
-    HostConnection* host = programHost();
+    HostConnection* host = m_services.host;
     if (!host)
         return;
-    const HostStatus status = hostStatus(*host, !m_setup.settings.server.trimmed().isEmpty());
+    const HostStatus status = hostStatus(*host, m_setup.hasHostServer());
     m_statusBar->setHostStatus(status.text, status.ok);
 }
 
@@ -389,7 +389,7 @@ void SalesWindow::setNewEdocCustomer(bool ticked)
 
 void SalesWindow::openSettingsLogin()
 {
-    SettingsLoginDialog::showLogin(m_folder, this);
+    SettingsLoginDialog::showLogin(m_folder, m_services.host, this);
 }
 
 void SalesWindow::showLastSale(qint64 totalKurus, qint64 paidKurus)
@@ -400,7 +400,7 @@ void SalesWindow::showLastSale(qint64 totalKurus, qint64 paidKurus)
 void SalesWindow::openDailyTotals()
 {
     if (AdminLoginDialog::run(m_folder, this)) {
-        DailyTotalsWindow totals(m_folder, this);
+        DailyTotalsWindow totals(m_folder, m_services.printers, this);
         totals.exec();
     }
     focusBarcode();
@@ -419,7 +419,7 @@ void SalesWindow::openCustomerWindow()
 
 void SalesWindow::chooseCashier()
 {
-    StaffWindow staff(programHost(), m_setup.settings.per == QLatin1String("1"), this);
+    StaffWindow staff(m_services.host, m_setup.choosesStaffByCode(), this);
     if (staff.exec() == QDialog::Accepted && staff.chosen())
         m_statusBar->setCashier(staff.chosen()->code, staff.chosen()->name);
     focusBarcode();
@@ -427,7 +427,7 @@ void SalesWindow::chooseCashier()
 
 void SalesWindow::openCashBook()
 {
-    CashBookWindow::run(m_folder, m_setup.params.kasadefterip, this);
+    CashBookWindow::run(m_folder, m_setup.cashBookAddress(), this);
     focusBarcode();
 }
 

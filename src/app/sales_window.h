@@ -9,12 +9,21 @@
 #include <QMainWindow>
 
 class ExchangeScheduler;
+class HostConnection;
+class PrinterService;
 class QLineEdit;
 class RegisterController;
 class SaleEntry;
 class SaleFinisher;
 class SalesHeaderWidget;
 class SalesStatusBar;
+
+// What the till's owner lends the sales window: the host connection
+// (nullptr: no host lists, no staff) and the printers (nullptr: nothing prints).
+struct TillServices {
+    HostConnection* host = nullptr;
+    PrinterService* printers = nullptr;
+};
 
 // The sales window "stfatura": the cashier's working window. The header
 // band, the three sales on their tab strip and the status bar; every key of
@@ -23,7 +32,7 @@ class SalesStatusBar;
 class SalesWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit SalesWindow(ProgramFolder folder, QWidget* parent = nullptr);
+    explicit SalesWindow(ProgramFolder folder, TillServices services = {}, QWidget* parent = nullptr);
     ~SalesWindow() override;
 
     // True while a sales window is open (other windows ask).
@@ -81,6 +90,7 @@ private:
     void storeColumnWidths();
 
     ProgramFolder m_folder;
+    TillServices m_services;
     SettingsStore m_store;
     SalesSetup m_setup;
 

@@ -83,8 +83,8 @@ void showAbout(QWidget* parent)
 
 } // namespace
 
-TrayWindow::TrayWindow(ProgramFolder folder)
-    : m_folder(std::move(folder))
+TrayWindow::TrayWindow(ProgramFolder folder, PrinterService* printers)
+    : m_folder(std::move(folder)), m_printers(printers)
 {
     setObjectName(QStringLiteral("strt"));
     m_menu = new QMenu(this);
@@ -111,7 +111,6 @@ TrayWindow::TrayWindow(ProgramFolder folder)
         m_tray->show();
     }
     m_host = new HostConnection(this);
-    setProgramHost(m_host);
     connect(m_host, &HostConnection::connectFinished, this, &TrayWindow::finishHostConnection);
     connect(SettingsEvents::instance(), &SettingsEvents::saved, this, &TrayWindow::reconnectAfterSave);
     m_animation = new QTimer(this);
@@ -135,7 +134,7 @@ TrayWindow::~TrayWindow()
 SalesWindow* TrayWindow::showSalesWindow()
 {
     if (!m_sales)
-        m_sales = new SalesWindow(m_folder); // it carries the program's caption itself
+        m_sales = new SalesWindow(m_folder, TillServices{m_host, m_printers}); // it carries the program's caption itself
     m_sales->showMaximized();
     m_sales->raise();
     m_sales->activateWindow();
@@ -225,7 +224,7 @@ void TrayWindow::showConnectionWindow(const QString& error)
         m_connection->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_connection, &ConnectionWindow::connectRequested, this, [this] { runHostConnection(true); });
         connect(m_connection, &ConnectionWindow::settingsRequested, this,
-                [this] { SettingsLoginDialog::runLogin(m_folder, m_connection); });
+                [this] { SettingsLoginDialog::runLogin(m_folder, m_host, m_connection); });
     }
     if (!m_host->masterOpen())
         setTrayAnimated(true);
@@ -237,7 +236,7 @@ void TrayWindow::showConnectionWindow(const QString& error)
 
 void TrayWindow::openSettingsLogin()
 {
-    SettingsLoginDialog::showLogin(m_folder, m_sales);
+    SettingsLoginDialog::showLogin(m_folder, m_host, m_sales);
 }
 
 void TrayWindow::setTrayAnimated(bool on)

@@ -8,6 +8,7 @@
 
 class ConnectionWindow;
 class HostConnection;
+class PrinterService;
 class QAction;
 class QMenu;
 class QTimer;
@@ -21,7 +22,8 @@ class SalesWindow;
 class TrayWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TrayWindow(ProgramFolder folder);
+    // Owns the host connection and lends it, with `printers`, to the windows it opens.
+    explicit TrayWindow(ProgramFolder folder, PrinterService* printers = nullptr);
     // Takes the sales window with it (and so its exchange thread).
     ~TrayWindow() override;
 
@@ -52,6 +54,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<SalesWindow> m_sales;
     HostConnection* m_host = nullptr;
+    PrinterService* m_printers = nullptr;
     QPointer<ConnectionWindow> m_connection;
     QTimer* m_animation = nullptr;
     HostSettings m_lastHost;

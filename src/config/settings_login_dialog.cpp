@@ -36,20 +36,23 @@ void SettingsLoginDialog::check()
     m_ui->lgpass->setFocus();
 }
 
-void SettingsLoginDialog::openSettings(const ProgramFolder& folder, QWidget* parent)
+void SettingsLoginDialog::openSettings(const ProgramFolder& folder, HostConnection* host, QWidget* parent)
 {
-    SettingsWindow settings(folder, programHost(), parent);
+    SettingsWindow settings(folder, host, parent);
     settings.exec();
 }
 
-SettingsLoginDialog* SettingsLoginDialog::showLogin(const ProgramFolder& folder, QWidget* parent)
+SettingsLoginDialog* SettingsLoginDialog::showLogin(const ProgramFolder& folder, HostConnection* host, QWidget* parent)
 {
     auto* login = new SettingsLoginDialog(folder, parent);
     login->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> owner(parent);
-    connect(login, &QDialog::accepted, login, [folder, owner] {
+    QPointer<HostConnection> connection(host);
+    connect(login, &QDialog::accepted, login, [folder, owner, connection] {
         // Opened once the login has gone, so the settings stand alone.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [folder, owner] { openSettings(folder, owner); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [folder, owner, connection] { openSettings(folder, connection, owner); },
+            Qt::QueuedConnection);
     });
     login->show();
     login->raise();
@@ -57,9 +60,9 @@ SettingsLoginDialog* SettingsLoginDialog::showLogin(const ProgramFolder& folder,
     return login;
 }
 
-void SettingsLoginDialog::runLogin(const ProgramFolder& folder, QWidget* parent)
+void SettingsLoginDialog::runLogin(const ProgramFolder& folder, HostConnection* host, QWidget* parent)
 {
     SettingsLoginDialog login(folder, parent);
     if (login.exec() == QDialog::Accepted)
-        openSettings(folder, parent);
+        openSettings(folder, host, parent);
 }

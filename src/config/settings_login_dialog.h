@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class HostConnection;
+
 namespace Ui {
 class SettingsLoginDialog;
 }
@@ -20,13 +22,13 @@ public:
 
     // Not modal (tray menu, sales window menu); the right password opens
     // the settings window modally.
-    static SettingsLoginDialog* showLogin(const ProgramFolder& folder, QWidget* parent);
+    static SettingsLoginDialog* showLogin(const ProgramFolder& folder, HostConnection* host, QWidget* parent);
     // Modal (connection window).
-    static void runLogin(const ProgramFolder& folder, QWidget* parent);
+    static void runLogin(const ProgramFolder& folder, HostConnection* host, QWidget* parent);
 
 private:
     void check();
-    static void openSettings(const ProgramFolder& folder, QWidget* parent);
+    static void openSettings(const ProgramFolder& folder, HostConnection* host, QWidget* parent);
 
     std::unique_ptr<Ui::SettingsLoginDialog> m_ui;
     ProgramFolder m_folder;

@@ -152,12 +152,6 @@ const QString kParam = QStringLiteral("param");
 
 } // namespace
 
-HostDefaults& hostDefaults()
-{
-    static HostDefaults values;
-    return values;
-}
-
 void SettingsStore::read(WorkstationSettings& into, const QStringList& tables, QStringList* unread) const
 {
     readRows(m_folder.dataDbs(), kWorkstationColumns, into, tables, unread);

@@ -43,13 +43,6 @@ struct ParamSettings {
     QString fattur, fatno, efattur, efatno, eartur, earno;     // [sablon]
 };
 
-// Defaults from the host lookups, kept program-wide once the settings
-// window's host lookups succeed; empty until then.
-struct HostDefaults {
-    QString depo, fiyatip, cari, carikod;
-};
-HostDefaults& hostDefaults();
-
 // Reading and writing of the settings stores of one program folder.
 // Readers go on past every failing read: a missing store, table, row or
 // column leaves that field as the caller had it. Writers address row '1'.

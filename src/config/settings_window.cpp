@@ -140,36 +140,29 @@ void SettingsWindow::loadStores()
         });
     }
 
-    m_ui->srvadi->setText(w.server);
+    const Fields table = fields();
+    for (const LineField& f : table.lines)
+        f.box->setText(*f.value);
+    for (const CounterField& f : table.counters)
+        f.box->setText(nineDigits(*f.value));
+    for (const FlagField& f : table.flags)
+        f.box->setChecked(isOn(*f.value));
+    for (const ListField& f : table.lists)
+        selectOrAdd(f.list, *f.value);
+
     m_ui->srvadi->setCursorPosition(0);
-    m_ui->mastersql->setText(w.msql);
-    m_ui->sqladi->setText(w.sql);
-    m_ui->kladi->setText(w.kuladi);
-    m_ui->pass->setText(w.serverSifre);
+    // The named instance is shown but saved by no table of this window.
     m_ui->Check1->setChecked(isOn(w.inskullan));
     m_ui->instance->setText(w.insname);
     m_ui->instance->setEnabled(isOn(w.inskullan));
-    m_ui->lgpass->setText(w.loginSifre);
-    m_ui->uses1->setChecked(isOn(w.bulses));
-    m_ui->uses2->setChecked(isOn(w.bulmases));
-    selectOrAdd(m_ui->yazici, w.yazici1);
-    m_ui->fisyazdir->setChecked(isOn(w.yazdirma));
-    m_ui->pers->setChecked(isOn(w.per));
-    m_ui->Text6->setText(w.fatno);
     m_ui->kdv->setText(QStringLiteral("18")); // always opens at 18; saved, never loaded
-    selectOrAdd(m_ui->fnt, w.font);
-    selectOrAdd(m_ui->sz, w.size);
     m_ui->stl->setCurrentIndex(isOn(w.bold) ? 1 : 0);
-    m_ui->bsl->setText(w.title);
     const ListColors colours = parseListColors(w.listrenk);
     if (colours.background)
         ColourBox::show(m_ui->renkl, *colours.background);
     if (colours.selection)
         ColourBox::show(m_ui->renkl1, *colours.selection);
     ColourBox::showText(m_ui->yzrnk, w.yzrenk);
-    m_ui->c1->setChecked(isOn(w.winac));
-    m_ui->c2->setChecked(isOn(w.tmekran));
-    m_ui->c3->setChecked(isOn(w.enust));
 
     const ReceiptLayoutSettings& r = m_receipt;
     const QString styles[] = {r.baslikBilgi, r.fisBilgi, r.urunBilgi};
@@ -184,39 +177,35 @@ void SettingsWindow::loadStores()
         bolds[style - 1]->setChecked(f.bold);
         showSample(style);
     }
-    m_ui->Text2->setText(r.baslikText);
     m_ui->Text3->setPlainText(r.ust);
     m_ui->Text4->setPlainText(r.alt);
-    m_ui->Text1->setText(r.zno);
-    m_ui->Check3->setChecked(isOn(r.fnt));
-    QLineEdit* widths[] = {m_ui->kr1, m_ui->kr2, m_ui->kr3, m_ui->kr4, m_ui->kr5, m_ui->kr6, m_ui->kr7};
-    const QString* stored[] = {&r.b1, &r.b2, &r.b3, &r.b4, &r.b5, &r.b6, &r.b7};
-    for (int i = 0; i < 7; ++i)
-        widths[i]->setText(*stored[i]);
-    m_ui->Text5->setText(r.sol);
-
-    const ParamSettings& p = m_params;
-    m_ui->Text7->setText(p.satir);
-    m_ui->Text8->setText(p.kopya);
-    selectOrAdd(m_ui->kasasec, p.kasa);
-    m_ui->tkmgen->setText(p.tkmgen);
-    m_ui->tkmposfis->setText(p.tkmposfis);
-    m_ui->Text9->setText(p.fisnolari);
-    m_ui->Text10->setText(p.kredino);
-    m_ui->Text11->setText(p.iadesatir);
-    m_ui->Text12->setText(p.iadekopya);
-    m_ui->Text13->setText(p.kasadefterip);
-    m_ui->Text14->setText(p.kasadefteretacarikod);
-    m_ui->Check4->setChecked(isOn(p.listegrid));
-    selectOrAdd(m_ui->fytno, p.fytno);
-    m_ui->Text15->setText(p.cari);
-    m_ui->fattur->setText(p.fattur);
-    m_ui->fatno->setText(nineDigits(p.fatno));
-    m_ui->efattur->setText(p.efattur);
-    m_ui->efatno->setText(nineDigits(p.efatno));
-    m_ui->eartur->setText(p.eartur);
-    m_ui->earno->setText(nineDigits(p.earno));
     showScaleSettings();
+}
+
+SettingsWindow::Fields SettingsWindow::fields()
+{
+    WorkstationSettings& w = m_workstation;
+    ReceiptLayoutSettings& r = m_receipt;
+    ParamSettings& p = m_params;
+    const Ui::SettingsWindow& ui = *m_ui;
+    return Fields{
+        {{ui.srvadi, &w.server},     {ui.mastersql, &w.msql},      {ui.sqladi, &w.sql},
+         {ui.kladi, &w.kuladi},      {ui.pass, &w.serverSifre},    {ui.lgpass, &w.loginSifre},
+         {ui.Text6, &w.fatno},       {ui.bsl, &w.title},           {ui.Text2, &r.baslikText},
+         {ui.Text1, &r.zno},         {ui.kr1, &r.b1},              {ui.kr2, &r.b2},
+         {ui.kr3, &r.b3},            {ui.kr4, &r.b4},              {ui.kr5, &r.b5},
+         {ui.kr6, &r.b6},            {ui.kr7, &r.b7},              {ui.Text5, &r.sol},
+         {ui.Text7, &p.satir},       {ui.Text8, &p.kopya},         {ui.tkmgen, &p.tkmgen},
+         {ui.tkmposfis, &p.tkmposfis}, {ui.Text9, &p.fisnolari},   {ui.Text10, &p.kredino},
+         {ui.Text11, &p.iadesatir},  {ui.Text12, &p.iadekopya},    {ui.Text13, &p.kasadefterip},
+         {ui.Text14, &p.kasadefteretacarikod}, {ui.Text15, &p.cari}, {ui.fattur, &p.fattur},
+         {ui.efattur, &p.efattur},   {ui.eartur, &p.eartur}},
+        {{ui.fatno, &p.fatno}, {ui.efatno, &p.efatno}, {ui.earno, &p.earno}},
+        {{ui.uses1, &w.bulses},      {ui.uses2, &w.bulmases},      {ui.fisyazdir, &w.yazdirma},
+         {ui.pers, &w.per},          {ui.c1, &w.winac},            {ui.c2, &w.tmekran},
+         {ui.c3, &w.enust},          {ui.Check3, &r.fnt},          {ui.Check4, &p.listegrid}},
+        {{ui.yazici, &w.yazici1}, {ui.fnt, &w.font}, {ui.sz, &w.size}, {ui.kasasec, &p.kasa}, {ui.fytno, &p.fytno}},
+    };
 }
 
 void SettingsWindow::showScaleSettings()
@@ -281,11 +270,6 @@ void SettingsWindow::showHostLists(const HostReadResult& result)
     const QString shown[] = {stok.depoadi, stok.fytadi, stok.stkfistipadi, stok.cari, stok.crfistipadi, stok.ftfistipadi};
     for (int i = 0; i < 6; ++i)
         lists[i]->setCurrentIndex(lists[i]->findText(shown[i], Qt::MatchFixedString | Qt::MatchCaseSensitive));
-    HostDefaults& defaults = hostDefaults();
-    defaults.depo = stok.depo;
-    defaults.fiyatip = stok.fiyatip;
-    defaults.cari = stok.cari;
-    defaults.carikod = stok.carikod;
     emit hostListsDone(true);
 }
 
@@ -311,30 +295,22 @@ void SettingsWindow::chooseFolder(QLineEdit* box)
 QStringList SettingsWindow::save()
 {
     QStringList failed;
+    const Fields table = fields();
+    for (const LineField& f : table.lines)
+        *f.value = f.box->text();
+    for (const CounterField& f : table.counters)
+        *f.value = f.box->text();
+    for (const FlagField& f : table.flags)
+        *f.value = flagText(f.box->isChecked());
+    for (const ListField& f : table.lists)
+        *f.value = f.list->currentText();
+
     WorkstationSettings& w = m_workstation;
     w.kdv = m_ui->kdv->text();
-    w.bulses = flagText(m_ui->uses1->isChecked());
-    w.bulmases = flagText(m_ui->uses2->isChecked());
-    w.yazici1 = m_ui->yazici->currentText();
     w.yazici2.clear();
-    w.yazdirma = flagText(m_ui->fisyazdir->isChecked());
-    w.loginSifre = m_ui->lgpass->text();
-    w.server = m_ui->srvadi->text();
-    w.sql = m_ui->sqladi->text();
-    w.msql = m_ui->mastersql->text();
-    w.kuladi = m_ui->kladi->text();
-    w.serverSifre = m_ui->pass->text();
-    w.font = m_ui->fnt->currentText();
-    w.size = m_ui->sz->currentText();
     w.bold = QString::number(qMax(0, m_ui->stl->currentIndex()));
-    w.title = m_ui->bsl->text();
     w.listrenk = listColorsText(m_ui->renkl->text(), m_ui->renkl1->text());
     w.yzrenk = m_ui->yzrnk->text();
-    w.tmekran = flagText(m_ui->c2->isChecked());
-    w.winac = flagText(m_ui->c1->isChecked());
-    w.enust = flagText(m_ui->c3->isChecked());
-    w.per = flagText(m_ui->pers->isChecked());
-    w.fatno = m_ui->Text6->text();
     for (const char* table : {"kdv", "ses", "yazici", "login", "server", "liste", "per", "fatno"}) {
         if (!m_store.write(w, {QString::fromLatin1(table)}))
             failed.append(QStringLiteral("data.dbs ") + QString::fromLatin1(table));
@@ -345,23 +321,12 @@ QStringList SettingsWindow::save()
         return styleText({fontList(s)->currentText(), sizeList(s)->currentText().toInt(), bold->isChecked()});
     };
     r.baslikBilgi = style(1, m_ui->b1);
-    r.baslikText = m_ui->Text2->text();
     r.fisBilgi = style(2, m_ui->b2);
     // The stores keep Windows line ends, as the receipt texts were delivered.
     r.ust = m_ui->Text3->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     r.alt = m_ui->Text4->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     r.urunBilgi = style(3, m_ui->b3);
     r.urunText.clear();
-    r.zno = m_ui->Text1->text();
-    r.b1 = m_ui->kr1->text();
-    r.b2 = m_ui->kr2->text();
-    r.b3 = m_ui->kr3->text();
-    r.b4 = m_ui->kr4->text();
-    r.b5 = m_ui->kr5->text();
-    r.b6 = m_ui->kr6->text();
-    r.b7 = m_ui->kr7->text();
-    r.sol = m_ui->Text5->text();
-    r.fnt = flagText(m_ui->Check3->isChecked());
     for (const char* table : {"baslik", "fis", "urun", "zno", "karakter", "sol", "fnt"}) {
         if (!m_store.write(r, {QString::fromLatin1(table)}))
             failed.append(QStringLiteral("Fis.dbs ") + QString::fromLatin1(table));
@@ -374,29 +339,8 @@ QStringList SettingsWindow::save()
     if (!autostartOk)
         failed.append(autostartError);
 
-    ParamSettings& p = m_params;
-    p.satir = m_ui->Text7->text();
-    p.kopya = m_ui->Text8->text();
-    p.kasa = m_ui->kasasec->currentText();
-    p.tkmgen = m_ui->tkmgen->text();
-    p.tkmposfis = m_ui->tkmposfis->text();
-    p.fisnolari = m_ui->Text9->text();
-    p.kredino = m_ui->Text10->text();
-    p.iadesatir = m_ui->Text11->text();
-    p.iadekopya = m_ui->Text12->text();
-    p.kasadefterip = m_ui->Text13->text();
-    p.kasadefteretacarikod = m_ui->Text14->text();
-    p.listegrid = flagText(m_ui->Check4->isChecked());
-    p.fytno = m_ui->fytno->currentText();
-    p.cari = m_ui->Text15->text();
-    p.fattur = m_ui->fattur->text();
-    p.fatno = m_ui->fatno->text();
-    p.efattur = m_ui->efattur->text();
-    p.efatno = m_ui->efatno->text();
-    p.eartur = m_ui->eartur->text();
-    p.earno = m_ui->earno->text();
     QString paramError;
-    if (!m_store.write(p, &paramError))
+    if (!m_store.write(m_params, &paramError))
         failed.append(QStringLiteral("param.tkm: ") + paramError);
     if (!saveScaleSettings())
         failed.append(QStringLiteral("param.tkm terazi"));

@@ -11,6 +11,7 @@
 
 class HostConnection;
 class NumberFields;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 struct HostReadResult;
@@ -51,6 +52,20 @@ private:
     // The number fields: each refuses what is not a number when the cashier
     // leaves it and when the window is saved.
     void watchNumberFields();
+
+    // A stored value and the widget that shows it; loading and saving walk
+    // the same table, so a setting cannot be loaded and then forgotten.
+    struct LineField { QLineEdit* box; QString* value; };
+    struct CounterField { QLineEdit* box; QString* value; }; // shown with nine digits
+    struct FlagField { QCheckBox* box; QString* value; };    // "1" or "0"
+    struct ListField { QComboBox* list; QString* value; };
+    struct Fields {
+        QList<LineField> lines;
+        QList<CounterField> counters;
+        QList<FlagField> flags;
+        QList<ListField> lists;
+    };
+    Fields fields();
 
     QComboBox* fontList(int style) const;
     QComboBox* sizeList(int style) const;

@@ -2,26 +2,6 @@
 
 #include <QDir>
 
-namespace {
-
-PrinterService*& service()
-{
-    static PrinterService* s = nullptr;
-    return s;
-}
-
-} // namespace
-
-PrinterService* printerService()
-{
-    return service();
-}
-
-void setPrinterService(PrinterService* s)
-{
-    service() = s;
-}
-
 bool isPdfPrinterName(const QString& name)
 {
     return name.size() > 4 && name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);

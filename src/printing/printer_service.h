@@ -25,10 +25,6 @@ public:
         return nullptr;
     }
 };
-// The service the program prints through; the program installs the real one
-// and the till window hands it to whatever prints.
-PrinterService* printerService();
-void setPrinterService(PrinterService* service);
 
 // A printer name ending in ".pdf" (any letter case) names a PDF file to print
 // into instead of a device; such a name needs no installed printer.

@@ -18,7 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
+DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, PrinterService* printers, QWidget* parent)
     : QDialog(parent), m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("gunluktutar"));
@@ -72,7 +72,7 @@ DailyTotalsWindow::DailyTotalsWindow(ProgramFolder folder, QWidget* parent)
     formRow->addStretch(1);
     totalsLayout->addLayout(formRow);
     totalsLayout->addStretch();
-    m_summary = new DaySummaryPage(m_folder, this);
+    m_summary = new DaySummaryPage(m_folder, printers, this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("sayfalar"));
     m_pages->addTab(totalsPage, QStringLiteral("Günlük Tutar"));

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class DaySummaryPage;
+class PrinterService;
 class QDateEdit;
 class QLineEdit;
 class QTabWidget;
@@ -15,7 +16,8 @@ class QTabWidget;
 class DailyTotalsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit DailyTotalsWindow(ProgramFolder folder, QWidget* parent = nullptr);
+    // `printers` prints the day summary; nullptr: it cannot be printed.
+    explicit DailyTotalsWindow(ProgramFolder folder, PrinterService* printers = nullptr, QWidget* parent = nullptr);
 
     QDateEdit* datePicker() const { return m_date; }
     DaySummaryPage* summaryPage() const { return m_summary; }

@@ -65,8 +65,8 @@ void DaySummaryPage::setExportPathChooser(ExportPathChooser chooser)
     exportPathChooser() = std::move(chooser);
 }
 
-DaySummaryPage::DaySummaryPage(ProgramFolder folder, QWidget* parent)
-    : QWidget(parent), m_folder(std::move(folder)), m_ui(std::make_unique<Ui::DaySummaryPage>())
+DaySummaryPage::DaySummaryPage(ProgramFolder folder, PrinterService* printers, QWidget* parent)
+    : QWidget(parent), m_folder(std::move(folder)), m_printers(printers), m_ui(std::make_unique<Ui::DaySummaryPage>())
 {
     m_ui->setupUi(this);
     m_ui->ozetTarih->setDate(Clock::today());
@@ -112,7 +112,7 @@ void DaySummaryPage::printSummary()
     WorkstationSettings settings;
     SettingsStore(m_folder).read(settings, {QStringLiteral("yazici")});
     const QString device = printerDevice(m_folder.dir(), settings.yazici1);
-    PrinterService* printers = printerService();
+    PrinterService* printers = m_printers;
     std::unique_ptr<ReceiptCanvas> canvas;
     if (!settings.yazici1.isEmpty() && isPrinterAvailable(printers, device))
         canvas = printers->open(device, QStringLiteral("Gün Özeti"));

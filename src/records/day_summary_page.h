@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class PrinterService;
 class QDateEdit;
 struct DaySummary;
 
@@ -21,7 +22,7 @@ class DaySummaryPage;
 class DaySummaryPage : public QWidget {
     Q_OBJECT
 public:
-    explicit DaySummaryPage(ProgramFolder folder, QWidget* parent = nullptr);
+    explicit DaySummaryPage(ProgramFolder folder, PrinterService* printers = nullptr, QWidget* parent = nullptr);
     ~DaySummaryPage() override;
 
     QDateEdit* datePicker() const;
@@ -47,5 +48,6 @@ private:
     void addActions();
 
     ProgramFolder m_folder;
+    PrinterService* m_printers = nullptr;
     std::unique_ptr<Ui::DaySummaryPage> m_ui;
 };

@@ -19,7 +19,8 @@ struct SalesLook {
 };
 
 // The settings the sales window and its parts work by, read when it opens
-// and again after the settings are saved.
+// and again after the settings are saved. The getters name what a setting
+// means, so the stored keys behind them are read here only.
 struct SalesSetup {
     WorkstationSettings settings;
     ParamSettings params;
@@ -27,6 +28,23 @@ struct SalesSetup {
     ReceiptLayoutSettings receipt;
     // Why param.tkm gives no register name; empty when it does.
     QString registerProblem;
+
+    QString registerName() const { return params.kasa; }
+    // The card number the POS file of a card sale carries.
+    QString posCardNumber() const { return params.kredino; }
+    // The price level products are sold at ("Fiyat1".."Fiyat5", else the base price).
+    QString priceLevel() const { return params.fytno; }
+    QString cashBookAddress() const { return params.kasadefterip; }
+    QString receiptPrinter() const { return settings.yazici1; }
+    bool printsReceipt() const { return isOn(settings.yazdirma); }
+    bool beepsOnFound() const { return isOn(settings.bulses); }
+    bool beepsOnNotFound() const { return isOn(settings.bulmases); }
+    // The customer a cleared sale starts with.
+    QString defaultCustomerCode() const { return settings.carikod; }
+    QString defaultCustomerTitle() const { return settings.cari; }
+    // The cashier is chosen by a personal code instead of from the list.
+    bool choosesStaffByCode() const { return settings.per == QLatin1String("1"); }
+    bool hasHostServer() const { return !settings.server.trimmed().isEmpty(); }
 };
 
 // A value that is missing or unreadable leaves the designed one.

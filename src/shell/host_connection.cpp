@@ -4,12 +4,6 @@
 
 #include <QThread>
 
-namespace {
-
-HostConnection* currentHost = nullptr;
-
-} // namespace
-
 HostConnection::HostConnection(QObject* parent)
     : QObject(parent)
 {
@@ -29,8 +23,6 @@ HostConnection::HostConnection(QObject* parent)
 
 HostConnection::~HostConnection()
 {
-    if (currentHost == this)
-        currentHost = nullptr;
     m_thread->quit();
     // A statement stuck on the host (a locked database, a server gone
     // silent) must not hold up closing: its thread is left to end by itself.
@@ -83,14 +75,4 @@ HostStatus hostStatus(const HostConnection& host, bool configured)
     if (host.masterOpen())
         return {QStringLiteral("Sunucu: şirket veritabanı açılamadı"), false};
     return {QStringLiteral("Sunucu: bağlantı yok"), false};
-}
-
-HostConnection* programHost()
-{
-    return currentHost;
-}
-
-void setProgramHost(HostConnection* host)
-{
-    currentHost = host;
 }

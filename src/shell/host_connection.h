@@ -71,6 +71,3 @@ struct HostStatus {
 };
 HostStatus hostStatus(const HostConnection& host, bool configured);
 
-// The program's host connection; nullptr means none (no host lists, no staff).
-HostConnection* programHost();
-void setProgramHost(HostConnection* host);

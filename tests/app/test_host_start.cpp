@@ -85,7 +85,6 @@ private slots:
         if (!odbcDriverRegistered(QStringLiteral("SQLite3")))
             QSKIP("The SQLite3 ODBC driver is not registered (odbcinst -q -d); scripts/install-deps.sh installs libsqliteodbc.");
         TrayWindow tray(layOut(QString()));
-        QCOMPARE(programHost(), tray.host());
         tray.startHostConnection();
         QTRY_VERIFY_WITH_TIMEOUT(!tray.host()->isConnecting(), 20000);
         QVERIFY(tray.host()->masterOpen() && tray.host()->companyOpen());

@@ -137,7 +137,7 @@ private slots:
 
         QWidget parent;
         parent.setScreen(shopScreen(screen));
-        DailyTotalsWindow window(folder, &parent);
+        DailyTotalsWindow window(folder, nullptr, &parent);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.pages()->setCurrentIndex(1);

@@ -93,7 +93,6 @@ private slots:
     void init()
     {
         m_asked.clear();
-        hostDefaults() = HostDefaults{};
         m_dir = std::make_unique<QTemporaryDir>();
         SetupOptions options;
         options.today = QDate(2026, 12, 11);
@@ -429,7 +428,6 @@ private slots:
         SettingsWindow window(folder(), nullptr);
         QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("dep"))->count(), 0);
         QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("cr"))->count(), 0);
-        QCOMPARE(hostDefaults().carikod, QString());
     }
 
     void hostListsComeFromTheCompanyDatabase()
@@ -465,8 +463,6 @@ private slots:
             QCOMPARE(list->currentText(), QString::fromUtf8(e.shown));
         }
         QCOMPARE(window.findChild<QComboBox*>(QStringLiteral("fytp"))->itemText(1), QStringLiteral("Toptan Satış Fiyatı"));
-        QCOMPARE(hostDefaults().carikod, QStringLiteral("120.01.001"));
-        QCOMPARE(hostDefaults().depo, QStringLiteral("02"));
     }
 
     void openSalesWindowReloadsAfterSaving()
@@ -503,7 +499,7 @@ private slots:
     void loginRefusesAnotherLetterCase()
     {
         LocalDb(folder().dataDbs()).run(QStringLiteral("update login set sifre=? where id='1'"), {QStringLiteral("Kasa1")});
-        SettingsLoginDialog* login = SettingsLoginDialog::showLogin(folder(), nullptr);
+        SettingsLoginDialog* login = SettingsLoginDialog::showLogin(folder(), nullptr, nullptr);
         QPointer<SettingsLoginDialog> alive(login);
         QCOMPARE(login->objectName(), QStringLiteral("login"));
         QCOMPARE(login->windowTitle(), QStringLiteral("Parametre Login"));

@@ -236,9 +236,8 @@ private slots:
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("fis.pdf"));
         PdfPrinters printers({QStringLiteral("TM-T20")}, pdf);
-        setPrinterService(&printers);
-        setProgramHost(m_host.get());
         TillFixture t;
+        t.services = TillServices{m_host.get(), &printers};
         QVERIFY(t.openTill(TillFixture::defaultOptions(), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update yazici set yazici1 = 'TM-T20', yazdirma = '1' Where id ='1'"));
         }));
@@ -279,15 +278,13 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Kasiyer: P002 Mehmet Öztürk")), qPrintable(text));
 
         t.closeTill();
-        setProgramHost(nullptr);
-        setPrinterService(nullptr);
     }
 
     // With `per` "1" the sales window opens the code box.
     void salesWindowByPersonalCode()
     {
-        setProgramHost(m_host.get());
         TillFixture t;
+        t.services.host = m_host.get();
         QVERIFY(t.openTill(TillFixture::defaultOptions(), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update per set per = '1' Where id ='1'"));
         }));
@@ -300,7 +297,6 @@ private slots:
         QCOMPARE(bar->cashierCode(), QStringLiteral("P005"));
         QCOMPARE(bar->cashierName(), QStringLiteral("Zeynep Ak"));
         t.closeTill();
-        setProgramHost(nullptr);
     }
 
     void cleanupTestCase() { m_host.reset(); }

@@ -160,7 +160,6 @@ private slots:
             m_asked.append(r.text);
             return false;
         });
-        setPrinterService(&m_printers);
     }
 
     void init()
@@ -403,7 +402,7 @@ private slots:
         const QString second = QStringLiteral("A%1").arg(stored + 2, 9, 10, QLatin1Char('0'));
         const QString pdf = folder().file(QStringLiteral("fatura.pdf"));
 
-        QPointer<SalesWindow> window = new SalesWindow(folder());
+        QPointer<SalesWindow> window = new SalesWindow(folder(), TillServices{nullptr, &m_printers});
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
@@ -477,7 +476,7 @@ private slots:
 
     void salesWindowPrintsWithF4AndF7()
     {
-        QPointer<SalesWindow> window = new SalesWindow(folder());
+        QPointer<SalesWindow> window = new SalesWindow(folder(), TillServices{nullptr, &m_printers});
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));

@@ -147,8 +147,7 @@ private slots:
         const ProgramFolder folder(dir.path());
         QVERIFY(MovementFile::record(folder.haraketDir(), QStringLiteral("001"), cashSale(kToday, "40,00"), false));
         SystemPrinters printers;
-        setPrinterService(&printers);
-        DailyTotalsWindow window(folder);
+        DailyTotalsWindow window(folder, &printers);
         DaySummaryPage* page = window.summaryPage();
         page->findChild<QPushButton*>(QStringLiteral("ozetYazdir"))->click();
         const QString printed = pdfText(dir.filePath(QStringLiteral("fis.pdf")));
@@ -174,7 +173,6 @@ private slots:
         DaySummaryPage::setExportPathChooser([](QWidget*, const QString&) { return QString(); });
         page->findChild<QPushButton*>(QStringLiteral("ozetCsv"))->click();
         QVERIFY(asked.isEmpty());
-        setPrinterService(nullptr);
         setMessageHandler(previous);
     }
 

@@ -58,12 +58,14 @@ private:
     QTemporaryDir m_export;
     QDateTime m_now{QDate(2026, 12, 11), QTime(14, 5, 9)};
     QStringList m_asked;
+    PrinterService* m_printers = nullptr; // lent to the tills opened next
 
     // A till of the register on the test's shared and export folders.
     std::unique_ptr<TillFixture> open(const QString& registerName,
                                       const std::function<void(const ProgramFolder&)>& prepare = {})
     {
         auto t = std::make_unique<TillFixture>();
+        t->services.printers = m_printers;
         SetupOptions options = TillFixture::defaultOptions();
         options.registerName = registerName;
         options.today = m_now.date();
@@ -102,7 +104,7 @@ private slots:
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("fis.pdf"));
         PdfPrinters printers({QStringLiteral("TM-T20")}, pdf);
-        setPrinterService(&printers);
+        m_printers = &printers;
         auto t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update yazici set yazici1 = ?, yazdirma = '1' Where id ='1'"),
                                      {QStringLiteral("TM-T20")});
@@ -147,14 +149,14 @@ private slots:
         QVERIFY(t->m_window->sale(0)->isEmpty());
         QCOMPARE(printers.documents(), 1);
         t->closeTill();
-        setPrinterService(nullptr);
+        m_printers = nullptr;
     }
 
     void missingPrinterStillSaves()
     {
         QTemporaryDir out;
         PdfPrinters printers({QStringLiteral("Başka Yazıcı")}, out.filePath(QStringLiteral("x.pdf")));
-        setPrinterService(&printers);
+        m_printers = &printers;
         auto t = open(QStringLiteral("001"), [](const ProgramFolder& f) {
             LocalDb(f.dataDbs()).run(QStringLiteral("Update yazici set yazici1 = 'TM-T20', yazdirma = '1' Where id ='1'"));
         });
@@ -180,7 +182,7 @@ private slots:
         QCOMPARE(printers.documents(), 1);
         QVERIFY(m_asked.isEmpty());
         quiet->closeTill();
-        setPrinterService(nullptr);
+        m_printers = nullptr;
     }
 
     void posFileAndItsCopy()

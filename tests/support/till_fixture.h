@@ -23,6 +23,7 @@ class TillFixture {
 public:
     std::unique_ptr<QTemporaryDir> m_dir;
     QPointer<SalesWindow> m_window;
+    TillServices services; // what the owner of the till lends its window
 
     static SetupOptions defaultOptions()
     {
@@ -41,7 +42,7 @@ public:
             return false;
         if (prepare)
             prepare(folder());
-        m_window = new SalesWindow(folder());
+        m_window = new SalesWindow(folder(), services);
         m_window->resize(1280, 800);
         m_window->show();
         m_window->activateWindow();
