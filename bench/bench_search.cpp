@@ -15,7 +15,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <iterator>
 #include <map>
 
@@ -141,6 +143,46 @@ void BM_SearchBeforeIndex(benchmark::State& state)
 }
 BENCHMARK(BM_SearchBeforeIndex)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond);
 
+// The same while an index is being built on the other core, as right after
+// a store is swapped in: the build works on a copy of the store, so the
+// search keeps taking the plain statement while competing with it.
+void BM_SearchWhileIndexBuilds(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    state.SetLabel(std::string(c.text) + (c.byCode ? " code" : " name") + (c.onePerCode ? " once" : ""));
+    static QTemporaryDir copyDir;
+    static const QString copy = [] {
+        const QString path = copyDir.filePath(QStringLiteral("URUN.dbs"));
+        QFile::copy(folder().urunDbs(), path);
+        return path;
+    }();
+    const QString index = StockSearchIndex::pathFor(folder().urunDbs());
+    QFile::rename(index, index + QStringLiteral(".kenar"));
+    std::atomic<bool> stop = false;
+    std::thread builder([&stop] {
+        while (!stop) {
+            QFile::remove(StockSearchIndex::pathFor(copy));
+            StockSearchIndex::build(copy, nullptr);
+        }
+    });
+    // The build under way before the first search.
+    while (!StockSearchIndex::buildProgress(copy))
+        std::this_thread::yield();
+    for (auto _ : state) {
+        StockSearch search(folder().urunDbs());
+        QList<StockRow> rows;
+        search.start({QString::fromUtf8(c.text), c.byCode, c.onePerCode, QStringLiteral("Fiyat1")}, nullptr);
+        search.fetch(kScreen, &rows, nullptr);
+        if (search.usesIndex())
+            state.SkipWithError("the index was used");
+        benchmark::DoNotOptimize(rows);
+    }
+    stop = true;
+    builder.join();
+    QFile::rename(index + QStringLiteral(".kenar"), index);
+}
+BENCHMARK(BM_SearchWhileIndexBuilds)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 long residentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -159,20 +201,27 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            m_times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.report_label};
+        for (const Run& r : runs) {
+            std::string name = r.benchmark_name();
+            if (const auto at = name.find("/real_time"); at != std::string::npos)
+                name.erase(at);
+            m_times[name] = {r.GetAdjustedRealTime(), r.report_label};
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         std::printf("\nFirst screen (%d rows) at %d products, against the plain statement:\n", kScreen, kProducts);
-        for (int i = 0; i < kCaseCount; ++i) {
-            const auto plain = m_times.find("BM_Plain/" + std::to_string(i));
-            const auto search = m_times.find("BM_Search/" + std::to_string(i));
-            if (plain == m_times.end() || search == m_times.end())
-                continue;
-            std::printf("  %-22s search %8.2f ms   plain %8.2f ms   x%.3f\n", search->second.second.c_str(),
-                        search->second.first, plain->second.first, search->second.first / plain->second.first);
+        for (const char* kind : {"BM_Search/", "BM_SearchBeforeIndex/", "BM_SearchWhileIndexBuilds/"}) {
+            std::printf(" %s\n", kind);
+            for (int i = 0; i < kCaseCount; ++i) {
+                const auto plain = m_times.find("BM_Plain/" + std::to_string(i));
+                const auto search = m_times.find(kind + std::to_string(i));
+                if (plain == m_times.end() || search == m_times.end())
+                    continue;
+                std::printf("  %-22s search %8.2f ms   plain %8.2f ms   x%.3f\n", search->second.second.c_str(),
+                            search->second.first, plain->second.first, search->second.first / plain->second.first);
+            }
         }
         std::printf("Resident memory of the benchmark: %ld MB\n", residentKb() / 1024);
     }
