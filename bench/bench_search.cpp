@@ -104,20 +104,25 @@ void BM_Plain(benchmark::State& state)
 }
 BENCHMARK(BM_Plain)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond);
 
-// The till's search: start and the first screen of rows.
+// The till's search: start and the first screen of rows, through the index
+// or (`indexed` false) the plain statement.
+void firstScreen(benchmark::State& state, const Case& c, bool indexed)
+{
+    StockSearch search(folder().urunDbs());
+    QList<StockRow> rows;
+    search.start({QString::fromUtf8(c.text), c.byCode, c.onePerCode, QStringLiteral("Fiyat1")}, nullptr);
+    search.fetch(kScreen, &rows, nullptr);
+    if (search.usesIndex() != indexed)
+        state.SkipWithError(indexed ? "no index" : "the index was used");
+    benchmark::DoNotOptimize(rows);
+}
+
 void BM_Search(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
     state.SetLabel(std::string(c.text) + (c.byCode ? " code" : " name") + (c.onePerCode ? " once" : ""));
-    for (auto _ : state) {
-        StockSearch search(folder().urunDbs());
-        QList<StockRow> rows;
-        search.start({QString::fromUtf8(c.text), c.byCode, c.onePerCode, QStringLiteral("Fiyat1")}, nullptr);
-        search.fetch(kScreen, &rows, nullptr);
-        if (!search.usesIndex())
-            state.SkipWithError("no index");
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        firstScreen(state, c, true);
 }
 BENCHMARK(BM_Search)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond);
 
@@ -130,15 +135,8 @@ void BM_SearchBeforeIndex(benchmark::State& state)
     state.SetLabel(std::string(c.text) + (c.byCode ? " code" : " name") + (c.onePerCode ? " once" : ""));
     const QString index = StockSearchIndex::pathFor(folder().urunDbs());
     QFile::rename(index, index + QStringLiteral(".kenar"));
-    for (auto _ : state) {
-        StockSearch search(folder().urunDbs());
-        QList<StockRow> rows;
-        search.start({QString::fromUtf8(c.text), c.byCode, c.onePerCode, QStringLiteral("Fiyat1")}, nullptr);
-        search.fetch(kScreen, &rows, nullptr);
-        if (search.usesIndex())
-            state.SkipWithError("the index was used");
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        firstScreen(state, c, false);
     QFile::rename(index + QStringLiteral(".kenar"), index);
 }
 BENCHMARK(BM_SearchBeforeIndex)->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMillisecond);
@@ -168,15 +166,8 @@ void BM_SearchWhileIndexBuilds(benchmark::State& state)
     // The build under way before the first search.
     while (!StockSearchIndex::buildProgress(copy))
         std::this_thread::yield();
-    for (auto _ : state) {
-        StockSearch search(folder().urunDbs());
-        QList<StockRow> rows;
-        search.start({QString::fromUtf8(c.text), c.byCode, c.onePerCode, QStringLiteral("Fiyat1")}, nullptr);
-        search.fetch(kScreen, &rows, nullptr);
-        if (search.usesIndex())
-            state.SkipWithError("the index was used");
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        firstScreen(state, c, false);
     stop = true;
     builder.join();
     QFile::rename(index + QStringLiteral(".kenar"), index);

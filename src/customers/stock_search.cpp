@@ -63,6 +63,7 @@ bool StockSearch::start(const StockQuery& query, QString* error)
     if (m_useIndex) {
         m_rows = runIndexed(m_pattern);
     } else {
+        const StockSearchIndex::PlainSearchScope searching;
         m_db.open(m_path);
         m_rows = m_db.run(plainStatement(query.byCode, query.onePerCode), {m_pattern});
     }
@@ -138,6 +139,9 @@ bool StockSearch::fetch(int count, QList<StockRow>* rows, QString* error)
         return fail(error, message);
     };
     QString failure;
+    std::optional<StockSearchIndex::PlainSearchScope> searching;
+    if (!m_useIndex)
+        searching.emplace();
     for (int i = 0; i < count && !m_rows.eof(); ++i, m_rows.next()) {
         StockRow row;
         if (!m_useIndex) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,20 @@ void setProgress(const QString& urunDbs, int percent)
     const QMutexLocker lock(&progressLock);
     progressStore = urunDbs;
     progressPercent = percent;
+}
+
+// Plain searches under way; a build waits for them between its pieces, but
+// never longer than a while, so a search left open cannot stop it for good.
+QMutex searchLock;
+QWaitCondition searchesDone;
+int plainSearches = 0;
+constexpr int kLongestWaitMs = 3000;
+
+void yieldToSearches()
+{
+    QMutexLocker lock(&searchLock);
+    if (plainSearches > 0)
+        searchesDone.wait(&searchLock, kLongestWaitMs);
 }
 
 // Ends the progress however the build ends.
@@ -145,6 +160,7 @@ bool build(const QString& urunDbs, QString* error)
         LocalDb db(fresh);
         QString failure;
         auto run = [&db, &failure](const Step& step) {
+            yieldToSearches();
             const DbRows done = db.run(step.first, step.second);
             if (done.failed())
                 failure = done.failure().message;
@@ -152,7 +168,7 @@ bool build(const QString& urunDbs, QString* error)
         };
         // Shares of the whole time, measured on a large store: copying with
         // the upper-cased texts, the two orders, the trigram table.
-        constexpr int kPieces = 20, kCopied = 30, kOrdered = 45;
+        constexpr int kPieces = 100, kCopied = 30, kOrdered = 45;
         bool ok = std::all_of(opening.begin(), opening.end(), run);
         QList<std::pair<qint64, qint64>> ranges;
         ok = ok && rowRanges(db, kPieces, &ranges, &failure);
@@ -194,6 +210,19 @@ std::optional<int> buildProgress(const QString& urunDbs)
 bool refresh(const QString& urunDbs, QString* error)
 {
     return isCurrent(urunDbs) || build(urunDbs, error);
+}
+
+PlainSearchScope::PlainSearchScope()
+{
+    const QMutexLocker lock(&searchLock);
+    ++plainSearches;
+}
+
+PlainSearchScope::~PlainSearchScope()
+{
+    const QMutexLocker lock(&searchLock);
+    if (--plainSearches == 0)
+        searchesDone.wakeAll();
 }
 
 } // namespace StockSearchIndex

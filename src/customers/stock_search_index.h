@@ -26,4 +26,15 @@ bool refresh(const QString& urunDbs, QString* error);
 // index is being prepared only while that is true).
 std::optional<int> buildProgress(const QString& urunDbs);
 
+// Held while a search reads the store with the plain statement: a build in
+// this process waits between its pieces until no such search runs, so the
+// searches right after a store is swapped in keep the machine to themselves.
+class PlainSearchScope {
+public:
+    PlainSearchScope();
+    ~PlainSearchScope();
+    PlainSearchScope(const PlainSearchScope&) = delete;
+    PlainSearchScope& operator=(const PlainSearchScope&) = delete;
+};
+
 } // namespace StockSearchIndex

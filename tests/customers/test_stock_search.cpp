@@ -275,6 +275,28 @@ private slots:
         QVERIFY(indexed);
     }
 
+    // A build waits between its pieces while a search reads the store
+    // without an index, and goes on once the search is done.
+    void buildWaitsForAPlainSearch()
+    {
+        addProducts(2000, QStringLiteral("Dizin "));
+        std::atomic<bool> built{false};
+        std::thread builder;
+        {
+            const StockSearchIndex::PlainSearchScope searching;
+            builder = std::thread([this, &built] {
+                StockSearchIndex::build(m_urun, nullptr);
+                built = true;
+            });
+            QTest::qWait(300);
+            QVERIFY(!built);
+            QCOMPARE(StockSearchIndex::buildProgress(m_urun), std::optional<int>(0));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+        builder.join();
+        QVERIFY(StockSearchIndex::isCurrent(m_urun));
+    }
+
     // A store the index cannot be built from is never stamped as indexed.
     void storeWithoutProductTableGetsNoIndex()
     {
