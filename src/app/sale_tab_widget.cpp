@@ -77,7 +77,8 @@ SaleTabWidget::SaleTabWidget(int index, Sale* sale, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(4);
-    bottom->addWidget(buildTotalsFrame(), 0);
+    m_totalsFrame = buildTotalsFrame();
+    bottom->addWidget(m_totalsFrame, 0);
     if (isFull()) {
         bottom->addWidget(buildCustomerFrame(), 1);
         bottom->addWidget(buildButtons(), 0);
@@ -200,6 +201,9 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     for (const auto& [caption, edit] : rows) {
         auto* label = new QLabel(QString::fromUtf8(caption), frame);
         label->setBuddy(edit);
+        edit->setAccessibleName(label->text());
+        edit->setToolTip(label->text());
+        m_customerCaptions.append(label);
         grid->addWidget(label, r / 2, (r % 2) * 2);
         grid->addWidget(edit, r / 2, (r % 2) * 2 + 1);
         ++r;
@@ -241,6 +245,24 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return frame;
+}
+
+void SaleTabWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Below this width (a 1024-wide screen) the captions would leave each
+    // customer field a few letters wide.
+    const bool narrow = width() < 1150;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    // The totals keep to their least width there; the rest goes to the customer.
+    m_totalsFrame->setMaximumWidth(narrow ? m_totalsFrame->minimumSizeHint().width() : QWIDGETSIZE_MAX);
+    for (QLabel* caption : std::as_const(m_customerCaptions)) {
+        caption->setVisible(!narrow);
+        if (auto* edit = qobject_cast<QLineEdit*>(caption->buddy()))
+            edit->setPlaceholderText(narrow ? caption->text() : QString());
+    }
 }
 
 QWidget* SaleTabWidget::buildButtons()

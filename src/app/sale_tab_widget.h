@@ -55,6 +55,9 @@ signals:
     void newEdocClicked(bool ticked);
     void rowPressed();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildTotalsFrame();
     QWidget* buildCustomerFrame();
@@ -63,4 +66,9 @@ private:
     int m_index;
     Sale* m_sale;
     Fields m_f;
+    // The customer fields' captions: on a narrow page they give their room
+    // to the fields and the caption is shown inside the empty field.
+    QList<QLabel*> m_customerCaptions;
+    QWidget* m_totalsFrame = nullptr;
+    bool m_narrow = false;
 };

@@ -91,6 +91,16 @@ private slots:
         QVERIFY2(list->viewport()->height() >= rows * list->verticalHeader()->defaultSectionSize(),
                  qPrintable(QString::number(list->viewport()->height())));
 
+        // The customer fields stay wide enough to read a name, and each is
+        // found by its caption, shown beside it or (narrow) inside it.
+        for (const char* name : {"ckod", "unvn", "yet", "tel", "vno", "vd", "shr", "adr"}) {
+            auto* edit = m_window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            QVERIFY(edit);
+            QVERIFY2(edit->width() >= 90, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(edit->width())));
+            QVERIFY(!edit->accessibleName().isEmpty());
+            QVERIFY(edit->placeholderText() == edit->accessibleName() || edit->placeholderText().isEmpty());
+        }
+
         // A line of 19.450,00 and more: every amount whole in its column.
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));

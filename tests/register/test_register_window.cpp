@@ -246,8 +246,10 @@ private slots:
         // Ctrl+X connects the sales window: disabled until the register pairs.
         key(Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!m_window->isEnabled());
-        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
-        QVERIFY(m_window->isEnabled());
+        // The label may still show the pairing made in the settings window:
+        // the window itself says when this connection has paired.
+        QTRY_VERIFY(m_window->isEnabled());
+        QCOMPARE(pairing(), QStringLiteral("Pos Eşleme Yapıldı"));
         QTRY_COMPARE(QApplication::focusWidget(), find<QLineEdit>("srvadi"));
         const QSize size = m_window->size();
 
