@@ -80,7 +80,10 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
     connect(m_header->connectRegisterButton(), &QPushButton::clicked, m_register, &RegisterController::connectRegister);
     connect(m_header->resendReceiptButton(), &QPushButton::clicked, m_register, &RegisterController::resendLastReceipt);
     connect(m_register, &RegisterController::pairingShown, m_header, &SalesHeaderWidget::setPairingStatus);
-    connect(m_register, &RegisterController::windowEnabled, this, &SalesWindow::focusBarcode);
+    connect(m_register, &RegisterController::windowEnabled, this, [this] {
+        focusBarcode();
+        m_heldKeys.replayInto(barcodeBox());
+    });
     connect(m_register, &RegisterController::panelClosed, this, &SalesWindow::focusBarcode);
     connect(m_register, &RegisterController::cashSalePaid, this, &SalesWindow::showLastSale);
 
@@ -282,6 +285,9 @@ bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
 {
+    if (!isEnabled())
+        return m_heldKeys.hold(*key);
+    m_heldKeys.clear(); // held for a window that came back with the register panel open
     KeyContext context;
     context.tab = m_tabs->currentIndex();
     context.deleteMode = m_entry->deleteMode();

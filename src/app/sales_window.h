@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/held_keys.h"
 #include "app/sale_tabs_widget.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
@@ -102,6 +103,7 @@ private:
     SaleEntry* m_entry = nullptr;
     SaleFinisher* m_finisher = nullptr;
 
+    HeldKeys m_heldKeys;
     bool m_customerWindowOpen = false;
     QString m_reportedProblems;
 };

@@ -461,7 +461,16 @@ private slots:
         RegisterController::setTimes({50, 400, 20});
         openWindow(Folder{true, simulator, {{"sessiz", "1"}}});
         QTRY_VERIFY(!m_window->isEnabled());
+        // A scan while the window waits for the register is held, not lost;
+        // a command key is not.
+        QTest::keyClicks(m_window, QStringLiteral("8690000000017"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_window, Qt::Key_F2);
         QTRY_VERIFY(m_window->isEnabled());
+        QTRY_COMPARE(m_window->sale(0)->rowCount(), 1);
+        QCOMPARE(m_window->sale(0)->cell(0, ColBarkod), QStringLiteral("8690000000017"));
+        QVERIFY(!QApplication::activeModalWidget());
+        m_window->sale(0)->clear(QString(), QString());
         QCOMPARE(pairing(), QString());
         if (simulator)
             QCOMPARE(registerLog(), QStringList{QStringLiteral("esleme|1001|")});
