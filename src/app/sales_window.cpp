@@ -184,8 +184,7 @@ bool SalesWindow::saleOpen() const
 
 void SalesWindow::loadSettings()
 {
-    m_store.read(m_setup.settings, {QStringLiteral("ses"), QStringLiteral("yazici"), QStringLiteral("per"),
-                                    QStringLiteral("liste"), QStringLiteral("stok"), QStringLiteral("server")});
+    readStoreSetup(m_setup, m_store);
     showHostStatus();
 
     const SalesLook look = salesLook(m_setup.settings, FontStyle{font().family(), font().pointSize(), false});
@@ -199,8 +198,6 @@ void SalesWindow::loadSettings()
     m_tabs->applyLook(look);
     if (look.title)
         m_header->setTitle(*look.title);
-
-    m_store.read(m_setup.receipt);
     loadParams();
     m_finisher->showInvoiceNumber();
     // Shown once when the window is up, and again only when it changes.
@@ -229,11 +226,8 @@ void SalesWindow::reportFolderProblems()
 
 void SalesWindow::loadParams()
 {
-    ParamSettings p;
-    m_store.read(p);
-    m_setup.params = p;
-    m_setup.registerProblem = FolderCheck::registerProblem(m_folder);
-    m_setup.scale = ScaleSettings::read(m_folder.paramTkm());
+    readParamSetup(m_setup, m_folder);
+    const ParamSettings& p = m_setup.params;
     m_header->setRegisterName(p.kasa);
     m_exchange->setFolders(p.kasa, p.tkmgen, p.tkmposfis);
     if (const auto grid = truthValue(p.listegrid))

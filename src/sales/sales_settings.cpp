@@ -1,7 +1,25 @@
 #include "sales/sales_settings.h"
 
+#include "config/folder_check.h"
+
 #include "shell/clock.h"
 #include "shell/numbers.h"
+
+void readStoreSetup(SalesSetup& setup, const SettingsStore& store)
+{
+    store.read(setup.settings, {QStringLiteral("ses"), QStringLiteral("yazici"), QStringLiteral("per"),
+                                QStringLiteral("liste"), QStringLiteral("stok"), QStringLiteral("server")});
+    store.read(setup.receipt);
+}
+
+void readParamSetup(SalesSetup& setup, const ProgramFolder& folder)
+{
+    ParamSettings params;
+    SettingsStore(folder).read(params);
+    setup.params = params;
+    setup.registerProblem = FolderCheck::registerProblem(folder);
+    setup.scale = ScaleSettings::read(folder.paramTkm());
+}
 
 SalesLook salesLook(const WorkstationSettings& s, const FontStyle& designedFont)
 {

@@ -47,6 +47,13 @@ struct SalesSetup {
     bool hasHostServer() const { return !settings.server.trimmed().isEmpty(); }
 };
 
+// Reads into `setup` what the sales window works by from data.dbs (the
+// tables it uses) and Fis.dbs; on opening and after the settings are saved.
+void readStoreSetup(SalesSetup& setup, const SettingsStore& store);
+// Reads param.tkm into `setup`: its keys, why it gives no register name
+// (empty when it does) and the scale label settings.
+void readParamSetup(SalesSetup& setup, const ProgramFolder& folder);
+
 // A value that is missing or unreadable leaves the designed one.
 SalesLook salesLook(const WorkstationSettings& settings, const FontStyle& designedFont);
 
