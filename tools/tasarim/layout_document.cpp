@@ -202,36 +202,35 @@ void LayoutDocument::edit(const InvoiceLayout& after, const QString& what, int m
     m_undo.push(new LayoutEdit(this, m_layout, after, what, mergeId));
 }
 
-void LayoutDocument::moveLabels(const QList<LabelRef>& refs, const QPointF& deltaMm, bool keyboard)
+void LayoutDocument::editBoxes(const QList<LabelRef>& refs, const QString& what, int mergeId,
+                               const std::function<void(QRectF&)>& change)
 {
     InvoiceLayout after = m_layout;
     bool any = false;
     for (const LabelRef& ref : refs) {
         if (!isValid(ref))
             continue;
-        QRectF& box = section(after, ref.section).labels[ref.index].boxMm;
-        box.moveTo(std::clamp(snap(box.x() + deltaMm.x()), 0.0, kLargestMm),
-                   std::clamp(snap(box.y() + deltaMm.y()), 0.0, kLargestMm));
+        change(section(after, ref.section).labels[ref.index].boxMm);
         any = true;
     }
     if (any)
-        edit(after, QStringLiteral("Taşı"), keyboard ? kKeyboardMove : -1);
+        edit(after, what, mergeId);
+}
+
+void LayoutDocument::moveLabels(const QList<LabelRef>& refs, const QPointF& deltaMm, bool keyboard)
+{
+    editBoxes(refs, QStringLiteral("Taşı"), keyboard ? kKeyboardMove : -1, [&deltaMm](QRectF& box) {
+        box.moveTo(std::clamp(snap(box.x() + deltaMm.x()), 0.0, kLargestMm),
+                   std::clamp(snap(box.y() + deltaMm.y()), 0.0, kLargestMm));
+    });
 }
 
 void LayoutDocument::resizeLabels(const QList<LabelRef>& refs, const QSizeF& deltaMm, bool keyboard)
 {
-    InvoiceLayout after = m_layout;
-    bool any = false;
-    for (const LabelRef& ref : refs) {
-        if (!isValid(ref))
-            continue;
-        QRectF& box = section(after, ref.section).labels[ref.index].boxMm;
+    editBoxes(refs, QStringLiteral("Boyutlandır"), keyboard ? kKeyboardResize : -1, [&deltaMm](QRectF& box) {
         box.setWidth(std::clamp(snap(box.width() + deltaMm.width()), kGridMm, kLargestMm));
         box.setHeight(std::clamp(snap(box.height() + deltaMm.height()), kGridMm, kLargestMm));
-        any = true;
-    }
-    if (any)
-        edit(after, QStringLiteral("Boyutlandır"), keyboard ? kKeyboardResize : -1);
+    });
 }
 
 void LayoutDocument::setLabel(LabelRef ref, const InvoiceLabel& label, const QString& what)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <functional>
+
 // A label of the layout by its section (0 page header, 1 detail, 2 page
 // footer) and its place in that section's list.
 struct LabelRef {
@@ -91,6 +93,9 @@ signals:
 private:
     friend class LayoutEdit;
     void edit(const InvoiceLayout& after, const QString& what, int mergeId = -1);
+    // Changes the box of every valid label of `refs` as one edit; nothing when none is valid.
+    void editBoxes(const QList<LabelRef>& refs, const QString& what, int mergeId,
+                   const std::function<void(QRectF&)>& change);
     void replaceLayout(const InvoiceLayout& layout);
 
     InvoiceLayout m_layout;
