@@ -22,10 +22,12 @@ bool HeldKeys::hold(const QKeyEvent& key)
     return true;
 }
 
-void HeldKeys::replayInto(QWidget* box)
+void HeldKeys::release(QWidget* box, bool dropped)
 {
     const QString keys = m_keys;
     m_keys.clear();
+    if (dropped)
+        return;
     for (const QChar c : keys) {
         // Sent as key presses, so the window's own key handling (a scan on
         // Enter) treats them as typed.

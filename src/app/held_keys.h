@@ -14,10 +14,9 @@ public:
     // True when the key was held: a character or Enter. Other keys
     // (commands) are not held; they are dropped as before.
     bool hold(const QKeyEvent& key);
-    // Types the held keys into `box`, as the scanner would have, and forgets them.
-    void replayInto(QWidget* box);
-    void clear() { m_keys.clear(); }
-    bool isEmpty() const { return m_keys.isEmpty(); }
+    // Types the held keys into `box`, as the scanner would have, and forgets
+    // them; `dropped`: something else has the keys now, so they are only forgotten.
+    void release(QWidget* box, bool dropped = false);
 
 private:
     QString m_keys; // Enter as '\r'

@@ -80,10 +80,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
     connect(m_header->connectRegisterButton(), &QPushButton::clicked, m_register, &RegisterController::connectRegister);
     connect(m_header->resendReceiptButton(), &QPushButton::clicked, m_register, &RegisterController::resendLastReceipt);
     connect(m_register, &RegisterController::pairingShown, m_header, &SalesHeaderWidget::setPairingStatus);
-    connect(m_register, &RegisterController::windowEnabled, this, [this] {
-        focusBarcode();
-        m_heldKeys.replayInto(barcodeBox());
-    });
+    connect(m_register, &RegisterController::windowEnabled, this, &SalesWindow::focusBarcode);
     connect(m_register, &RegisterController::panelClosed, this, &SalesWindow::focusBarcode);
     connect(m_register, &RegisterController::cashSalePaid, this, &SalesWindow::showLastSale);
 
@@ -261,6 +258,15 @@ void SalesWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void SalesWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Scans held while the window was disabled (the register connecting, a
+    // store swapped in) go into the box, unless a register receipt now has the keys.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        m_heldKeys.release(barcodeBox(), m_register->panelOpen());
+}
+
 bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Every event of the program passes here: only keys and clicks matter.
@@ -281,7 +287,6 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
 {
     if (!isEnabled())
         return m_heldKeys.hold(*key);
-    m_heldKeys.clear(); // held for a window that came back with the register panel open
     KeyContext context;
     context.tab = m_tabs->currentIndex();
     context.deleteMode = m_entry->deleteMode();
