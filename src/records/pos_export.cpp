@@ -35,14 +35,15 @@ bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString
                                    + MovementFile::field(Num::fixed(*qty, 2, 3, u'.'), 6) + u';' + MovementFile::field(Num::fixed(*price, 7, 2, u'.'), 10)
                                    + QStringLiteral(";\r\n"));
     }
-    if (paymentKindOf(odemetipi) == PaymentKind::Card) {
+    const std::optional<PaymentKind> kind = paymentKindOf(odemetipi);
+    if (kind == PaymentKind::Card) {
         // The reading program stops at a grouping point: 1.234,50 goes as 1234.50.
         const std::optional<double> card = Num::parse(cardAmount);
         const QString amount = card ? Num::fixed(*card, 1, 2, u'.') : QString(cardAmount).replace(u',', u'.');
         out += TextCodec::toCp1254(QStringLiteral("KREDI;") + kredino + QStringLiteral(";;;;") + amount
                                    + QStringLiteral(";\r\n"));
     }
-    else if (paymentKindOf(odemetipi) == PaymentKind::Cash)
+    else if (kind == PaymentKind::Cash)
         out += "NAKIT;;;\r\n";
     *bytes = out;
     return true;
