@@ -97,6 +97,19 @@ private slots:
         QCOMPARE(text("bildirim"), QStringLiteral("456 bulunamadı"));
     }
 
+    // While the window is disabled (a store swapped in, the register
+    // connecting) a scan is held and rung up once it is enabled again.
+    void scanWhileDisabledIsHeld()
+    {
+        m_window->setEnabled(false);
+        QTest::keyClicks(m_window, QStringLiteral("8690000000017"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(m_window->sale(0)->rowCount(), 0);
+        m_window->setEnabled(true);
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+        QCOMPARE(m_window->sale(0)->cell(0, ColBarkod), QStringLiteral("8690000000017"));
+    }
+
     // After a cash sale the total, the money handed over and the change stay
     // in large type until the next scan; a card sale shows nothing.
     void lastCashSaleStaysInSight_data()
