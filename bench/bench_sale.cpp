@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of a scan into a sale on a product store of 1,000,000 rows, on
 // sales of 10, 1,000 and 4,000 lines, as a ratio against a prepared point
 // lookup on a kept connection to the same store (and against a lookup that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one whole save (a ten-line sale with its number, note, day's
 // total, block and POS file) against the least a save can cost on the same
 // disk: one append of the block and an fdatasync. The counters give the

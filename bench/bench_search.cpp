@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the stock searches on a product store of 1,000,000 rows: the time
 // to the first screen of rows of a name and a code search, for a text that
 // half the store holds and for one that a single product holds, through the

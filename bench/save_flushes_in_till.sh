@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counts what one F2 save costs the disk in the running till: the till runs
 # under strace on a virtual screen with a window manager, a product is
 # scanned, F2 and F2 (cash) save it, and the flushes and renames made from

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One place for the language level, warnings and Qt's strictness defines;
 # every target of the project links kasapro_flags.
 add_library(kasapro_flags INTERFACE)

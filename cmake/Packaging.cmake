@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, and the Debian package CPack builds
 # from it. In bin/ every program carries the kasapro- prefix, so nothing
 # clashes in /usr/bin; the build and a program folder keep the short names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the reader of messages from the register bridge: the
 // frame reader on the raw bytes, the message reader on each text, and the
 // sale flow on the texts one after another.

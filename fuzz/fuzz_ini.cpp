@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader over arbitrary file bytes, and a key written into such a
 // file: the write must keep the file readable and the key must then read back.
 #include "shell/inifile.h"

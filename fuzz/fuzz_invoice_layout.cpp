@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the invoice layout reader, and for the selection and
 // printer file readers on the same bytes. A layout that is read is also
 // drawn over a few records, so a layout that reads but cannot be drawn

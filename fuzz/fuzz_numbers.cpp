@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Turkish number reader over arbitrary text, and the formatters over
 // whatever it reads: a number that was read must format and read back.
 #include "shell/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings-text decoders (font styles, list colours, column widths, the
 // host code list) over arbitrary text. What they give back must be usable:
 // sizes and widths not negative, colours inside 24 bits, a code list that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (AddressSanitizer, UBSan) in
 # build-fuzz/ and runs each one after the other for the given number of
 # seconds (default 600), one at a time on one core. Crashing inputs land in

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the demo need.
 # Safe to run again: quiet when everything is already there.
-#   scripts/install-deps.sh [--paket]   # --paket: also lintian, to check the .deb
 set -euo pipefail
 
 PACKAGES=(
@@ -11,9 +11,8 @@ PACKAGES=(
   postgresql odbc-postgresql
   libbenchmark-dev librapidcheck-dev
   xvfb xauth poppler-utils fonts-dejavu-core libqt6svg6
-  dpkg-dev file
+  dpkg-dev file lintian appstream
 )
-[ "${1:-}" = "--paket" ] && PACKAGES+=(lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds the till and its tools (no tests),
 # lays out a demo program folder in demo/ (kept between runs) and starts the
 # till on it, with the cash book service beside it for as long as the till

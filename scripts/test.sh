@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds and runs every test, then builds the
 # Debian package and runs the programs from it, unpacked into a temporary
 # folder (nothing is installed into the machine).

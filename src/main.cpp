@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/folder_choice_dialog.h"
 #include "app/process_guard.h"
 #include "app/tray_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/process_guard.h"
 
 #include "shell/abandoned_threads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sale_entry.h"
 
 #include "app/quantity_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sale_finisher.h"
 
 #include "app/sale_tabs_widget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cashbook/cash_book_reply.h"
 
 #include "cashbook/cash_book_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/scale_settings.h"
 
 #include "config/setting_text.h"

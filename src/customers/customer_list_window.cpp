@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/customer_list_window.h"
 
 #include "customers/customer_record_dialog.h"

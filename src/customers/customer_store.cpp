@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/customer_store.h"
 
 #include "config/localdb.h"

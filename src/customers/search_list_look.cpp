@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/search_list_look.h"
 
 #include "config/setting_text.h"

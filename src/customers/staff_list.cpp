@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/staff_list.h"
 
 HostTableRead staffTableRead()

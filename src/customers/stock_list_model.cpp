@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/stock_list_model.h"
 
 #include "customers/stock_search_worker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "invoice/invoice_page_sets.h"
 
 #include "invoice/amount_words.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "invoice/invoice_prompt.h"
 
 #include "invoice/invoice_printing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "invoice/layout_designer.h"
 
 #include "invoice/invoice_layout_files.h"

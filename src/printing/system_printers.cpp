@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/system_printers.h"
 
 #include "printing/printer_page_canvas.h"

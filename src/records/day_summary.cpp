@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/day_summary.h"
 
 #include "records/daily_totals.h"

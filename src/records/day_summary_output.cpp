@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/day_summary_output.h"
 
 #include "printing/receipt_canvas.h"

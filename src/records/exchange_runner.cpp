@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/exchange_runner.h"
 
 #include "shell/abandoned_threads.h"

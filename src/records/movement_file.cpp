@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/movement_file.h"
 
 #include "shell/durable_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/pos_export.h"
 
 #include "records/movement_file.h"

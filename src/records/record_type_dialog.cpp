@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/record_type_dialog.h"
 
 #include "config/setting_text.h"

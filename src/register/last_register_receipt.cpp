@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/last_register_receipt.h"
 
 #include "register/bridge_protocol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/register_payment_panel.h"
 
 #include "config/setting_text.h"

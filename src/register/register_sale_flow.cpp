@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/register_sale_flow.h"
 
 #include "sales/payment_kind.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input of every window is found by its caption: a label names it as
 // its buddy, or it carries the caption as its accessible name. Screen
 // readers and the checks run from outside rely on that.

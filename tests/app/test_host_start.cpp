@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sales_window.h"
 #include "app/tray_window.h"
 #include "config/localdb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/daily_totals_window.h"
 #include "records/day_summary_page.h"
 #include "records/movement_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/localdb.h"
 #include "records/daily_totals.h"
 #include "records/movement_file.h"

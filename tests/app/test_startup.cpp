@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "folder_setup.h"
 #include "app/sales_window.h"
 #include "shell/programs.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real till on a virtual screen, driven by keys the way a scanner and a
 # cashier press them:
 #  - with a window manager, the host connection fails at start and its

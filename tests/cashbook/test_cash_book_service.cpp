@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cashbook/cash_book_client.h"
 #include "service_process.h"
 #include "support/file_contents.h"

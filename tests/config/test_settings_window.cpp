@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/autostart.h"
 #include "config/localdb.h"
 #include "config/settings_login_dialog.h"

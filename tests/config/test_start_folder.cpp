@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/start_folder.h"
 #include "support/laid_out_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/localdb.h"
 #include "customers/staff_window.h"
 #include "records/receipt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves sale after sale into a program folder until it is killed; the
 // checkout test kills it at random moments and checks what it left. With a
 // step number as second argument it stops for good at that step of a save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/daily_totals.h"
 #include "records/day_summary.h"
 #include "records/day_summary_output.h"

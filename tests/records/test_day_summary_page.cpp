@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/program_folder.h"
 #include "folder_setup.h"
 #include "support/laid_out_folder.h"

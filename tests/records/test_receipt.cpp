@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/exchange.h"
 #include "records/pos_export.h"
 #include "records/receipt.h"

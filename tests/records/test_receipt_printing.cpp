@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/receipt.h"
 #include "printing/system_printers.h"
 #include "shell/numbers.h"

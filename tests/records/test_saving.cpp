@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/settings_store.h"
 #include "folder_setup.h"
 #include "records/daily_totals.h"

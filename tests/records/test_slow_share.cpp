@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The till against a shared and an export folder that answer slowly or
 // not at all. Runs with the slowfs shim preloaded (see tests/CMakeLists.txt):
 // every file operation under SLOWFS_PREFIX waits first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/bridge_frames.h"
 #include "register/bridge_protocol.h"
 #include "support/sale_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/register_bridge.h"
 #include "register/register_sale_flow.h"
 #include "register_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of panel keys, buttons and bridge messages run against
 // RegisterSaleFlow and a small register of our own. After every step:
 //  - a sale is recorded at most once, and only as it was sent;

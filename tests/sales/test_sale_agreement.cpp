@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sales, and what each road makes of them: the screen's totals, the
 // movement block, the register's line messages, the invoices and the POS
 // file must agree to the kuruş. More cases: KASAPRO_PROPERTY_RUNS=5000.

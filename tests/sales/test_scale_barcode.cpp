@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/localdb.h"
 #include "config/program_folder.h"
 #include "config/scale_settings.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floor check on small made-up source trees: each case lays out files
 # with the includes given, runs the check and compares its verdict and the
 # line that names the fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/abandoned_threads.h"
 #include "shell/host_connection.h"
 #include "shell/host_settings.h"

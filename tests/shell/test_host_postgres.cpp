@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host road against a real networked database server: PostgreSQL on
 // 127.0.0.1, started by the test in a folder of its own, reached through
 // its ODBC driver exactly as the till reaches a shop's server.

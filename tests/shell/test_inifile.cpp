@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/inifile.h"
 #include "support/file_contents.h"
 #include "support/injected_faults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A preloaded shim that makes one folder answer slowly, like a network
  * share: every open, stat, rename, unlink, read and write of a path under
  * SLOWFS_PREFIX waits SLOWFS_DELAY_MS first (SLOWFS_HANG=1: for ever).

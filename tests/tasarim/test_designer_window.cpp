@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "choices_dialog.h"
 #include "designer_fixture.h"
 #include "designer_window.h"

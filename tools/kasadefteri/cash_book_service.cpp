@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cash_book_service.h"
 
 #include "cashbook/cash_book_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kasadefteri: a cash book service for demos and tests. Each entry the till
 // sends is appended with its time of arrival to a text file and answered
 // "kayityapildi"; flags make it silent, refusing or slow to answer.

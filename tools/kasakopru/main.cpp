@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kasakopru: the register simulator that stands behind the bridge socket of
 // its program folder.
 #include "register_simulator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "register_simulator.h"
 
 #include "register/register_bridge.h"

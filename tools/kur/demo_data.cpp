@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo_data.h"
 
 // A small neighbourhood market: everyday goods at VAT 1, 10 and 20, a few

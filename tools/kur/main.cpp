@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kur: lays out a complete program folder for the till, with a demo shop.
 #include "folder_setup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "invoice_preview.h"
 
 #include "config/program_folder.h"

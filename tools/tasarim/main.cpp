@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kasapro-tasarim: the shop's own invoice layouts, designed on the page and
 // previewed through the till's printing.
 #include "designer_window.h"

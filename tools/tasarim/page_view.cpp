@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "page_view.h"
 
 #include "invoice/invoice_renderer.h"
