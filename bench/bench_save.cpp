@@ -41,15 +41,15 @@ MovementFile::SaleRecord tenLineSale(int number)
     sale.when = Clock::now();
     for (int i = 0; i < 10; ++i) {
         SaleLine line;
-        line[ColStokKodu] = QStringLiteral("K%1").arg(i, 6, 10, QChar(u'0'));
-        line[ColBarkod] = QStringLiteral("86900000%1").arg(i, 5, 10, QChar(u'0'));
-        line[ColCinsi] = QStringLiteral("Ürün %1").arg(i);
-        line[ColDep] = QStringLiteral("1");
-        line[ColKdv] = QStringLiteral("20");
-        line[ColBirimFiyat] = QStringLiteral("12,50");
-        line[ColMiktar] = QStringLiteral("1");
-        line[ColIndTop] = QStringLiteral("0,00");
-        line[ColToplamTutar] = QStringLiteral("12,50");
+        line[ColStockCode] = QStringLiteral("K%1").arg(i, 6, 10, QChar(u'0'));
+        line[ColBarcode] = QStringLiteral("86900000%1").arg(i, 5, 10, QChar(u'0'));
+        line[ColName] = QStringLiteral("Ürün %1").arg(i);
+        line[ColDepartment] = QStringLiteral("1");
+        line[ColVat] = QStringLiteral("20");
+        line[ColUnitPrice] = QStringLiteral("12,50");
+        line[ColQuantity] = QStringLiteral("1");
+        line[ColDiscountTotal] = QStringLiteral("0,00");
+        line[ColLineTotal] = QStringLiteral("12,50");
         line[ColPlu] = QStringLiteral("1");
         sale.lines.append(line);
     }

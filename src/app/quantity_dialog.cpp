@@ -117,7 +117,7 @@ bool QuantityDialog::eventFilter(QObject* watched, QEvent* event)
     if (text.isEmpty())
         return key->modifiers().testFlag(Qt::ControlModifier);
     for (QChar c : text) {
-        if (!keyPasses(KeyFilter::RakamVirgul, c))
+        if (!keyPasses(KeyFilter::DigitsAndComma, c))
             return true;
         // A second comma is refused, unless it replaces the selected one.
         if (c == u',' && m_text->text().contains(u',') && !m_text->selectedText().contains(u','))

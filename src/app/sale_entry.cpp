@@ -149,7 +149,7 @@ void SaleEntry::editQuantity()
     Sale* s = m_tabs->activeSale();
     if (!s || s->isEmpty() || s->selected() < 0)
         return;
-    QuantityDialog dialog(s->cell(s->selected(), ColMiktar), m_window);
+    QuantityDialog dialog(s->cell(s->selected(), ColQuantity), m_window);
     if (dialog.exec() == QDialog::Accepted)
         s->setQuantity(dialog.quantity());
     m_header->barcodeBox()->clear();

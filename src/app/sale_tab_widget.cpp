@@ -44,7 +44,7 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
     e->setObjectName(name);
     e->setAlignment(Qt::AlignRight);
     e->setMinimumWidth(90);
-    attachKeyFilter(e, KeyFilter::RakamVirgul);
+    attachKeyFilter(e, KeyFilter::DigitsAndComma);
     return e;
 }
 
@@ -62,7 +62,7 @@ SaleTabWidget::SaleTabWidget(int index, Sale* sale, QWidget* parent)
     auto* linesFrame = new QGroupBox(index == 2 ? QStringLiteral("FATURA KALEMLERİ") : QStringLiteral("Fatura Kalemleri"), this);
     auto* linesLayout = new QVBoxLayout(linesFrame);
     linesLayout->setContentsMargins(4, 2, 4, 4);
-    static const SaleList kinds[] = {SaleList::L1, SaleList::L11, SaleList::L13};
+    static const SaleList kinds[] = {SaleList::First, SaleList::Second, SaleList::Reduced};
     w.list = new SaleListView(kinds[index], sale, linesFrame);
     w.list->setObjectName(named("l", index));
     if (isFull()) {

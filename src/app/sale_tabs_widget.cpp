@@ -15,11 +15,11 @@ QColor fromNumber(int n)
 } // namespace
 
 SaleTabsWidget::SaleTabsWidget(QWidget* parent)
-    : QTabWidget(parent), m_reduced(new Sale(SaleList::L13, this))
+    : QTabWidget(parent), m_reduced(new Sale(SaleList::Reduced, this))
 {
     setObjectName(QStringLiteral("tb1"));
-    m_sales[0] = new Sale(SaleList::L1, this);
-    m_sales[1] = new Sale(SaleList::L11, this);
+    m_sales[0] = new Sale(SaleList::First, this);
+    m_sales[1] = new Sale(SaleList::Second, this);
     for (int i = 0; i < 3; ++i) {
         auto* page = new SaleTabWidget(i, i < 2 ? m_sales[static_cast<size_t>(i)] : m_reduced, this);
         m_pages[static_cast<size_t>(i)] = page;

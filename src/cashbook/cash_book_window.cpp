@@ -131,7 +131,7 @@ QLineEdit* CashBookWindow::addAmountField(const char* name)
     f.setPointSize(f.pointSize() + 2);
     f.setBold(true);
     box->setFont(f);
-    attachKeyFilter(box, KeyFilter::RakamVirgul);
+    attachKeyFilter(box, KeyFilter::DigitsAndComma);
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, box, [box] { emptyToZero(box); });
     return box;

@@ -215,7 +215,7 @@ bool SettingsStore::setParam(const QString& key, const QString& value, QString* 
     return Ini::writeKey(kParam, key, value, m_folder.paramTkm(), error);
 }
 
-bool SettingsStore::iadeOn() const
+bool SettingsStore::returnsEnabled() const
 {
     return Ini::readKey(QStringLiteral("iade"), QStringLiteral("on"), m_folder.iadeParamTkm()) == QLatin1String("1");
 }

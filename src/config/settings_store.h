@@ -71,7 +71,7 @@ public:
     bool setParam(const QString& key, const QString& value, QString* error = nullptr) const;
 
     // iadeparam.tkm [iade] on
-    bool iadeOn() const;
+    bool returnsEnabled() const;
     bool setIadeOn(bool on) const;
     // sifre.tkm [sifre] sifre; empty when the file is missing
     QString adminPassword() const;

@@ -58,9 +58,9 @@ SettingsWindow::SettingsWindow(ProgramFolder folder, HostConnection* host, QWidg
         for (int s : kSizes)
             sizes->addItem(QString::number(s));
     }
-    attachKeyFilter(m_ui->kdv, KeyFilter::SadeceRakam);
-    attachKeyFilter(m_ui->Text6, KeyFilter::SadeceRakam);
-    attachKeyFilter(m_ui->Text13, KeyFilter::RakamNokta);
+    attachKeyFilter(m_ui->kdv, KeyFilter::DigitsOnly);
+    attachKeyFilter(m_ui->Text6, KeyFilter::DigitsOnly);
+    attachKeyFilter(m_ui->Text13, KeyFilter::DigitsAndDot);
 
     // Opening, in order: font lists, printers, the stores, the host lists.
     fillFontLists();

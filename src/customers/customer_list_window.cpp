@@ -17,7 +17,7 @@
 namespace {
 
 // The list's columns: the item text and the nine sub-items.
-enum Column { ColKod, ColUnvan, ColYet, ColVno, ColVd, ColTel, ColAdres, ColSehir, ColAck, ColEfat, ColumnCount };
+enum Column { ColCode, ColTitle, ColContact, ColTaxNumber, ColTaxOffice, ColPhone, ColAddress, ColCity, ColNote, ColEDocument, ColumnCount };
 
 const char* const kHeaders[ColumnCount] = {"CARİ KOD", "UNVANI", "YETKİLİ", "VERGİ NO", "VERGİ DAİRESİ",
                                            "TEL", "ADRES", "ŞEHİR", "AÇIKLAMA", "EFatura"};
@@ -245,23 +245,23 @@ void CustomerListWindow::writeRow(int row, const Customer& c)
                                         efatWord(c.efat)};
     for (int col = 0; col < ColumnCount; ++col)
         m_model->item(row, col)->setText(texts[col]);
-    m_model->item(row, ColKod)->setData(c.id, kIdRole);
-    m_model->item(row, ColKod)->setData(c.efat, kIdRole + 1);
+    m_model->item(row, ColCode)->setData(c.id, kIdRole);
+    m_model->item(row, ColCode)->setData(c.efat, kIdRole + 1);
 }
 
 Customer CustomerListWindow::customerAt(int row) const
 {
     Customer c;
-    c.id = m_model->item(row, ColKod)->data(kIdRole).toString();
-    c.efat = m_model->item(row, ColKod)->data(kIdRole + 1).toString();
-    c.kod = m_model->item(row, ColKod)->text();
-    c.unvan = m_model->item(row, ColUnvan)->text();
-    c.yet = m_model->item(row, ColYet)->text();
-    c.vno = m_model->item(row, ColVno)->text();
-    c.vd = m_model->item(row, ColVd)->text();
-    c.tel = m_model->item(row, ColTel)->text();
-    c.adres = m_model->item(row, ColAdres)->text();
-    c.sehir = m_model->item(row, ColSehir)->text();
-    c.ack = m_model->item(row, ColAck)->text();
+    c.id = m_model->item(row, ColCode)->data(kIdRole).toString();
+    c.efat = m_model->item(row, ColCode)->data(kIdRole + 1).toString();
+    c.kod = m_model->item(row, ColCode)->text();
+    c.unvan = m_model->item(row, ColTitle)->text();
+    c.yet = m_model->item(row, ColContact)->text();
+    c.vno = m_model->item(row, ColTaxNumber)->text();
+    c.vd = m_model->item(row, ColTaxOffice)->text();
+    c.tel = m_model->item(row, ColPhone)->text();
+    c.adres = m_model->item(row, ColAddress)->text();
+    c.sehir = m_model->item(row, ColCity)->text();
+    c.ack = m_model->item(row, ColNote)->text();
     return c;
 }

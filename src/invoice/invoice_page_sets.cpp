@@ -21,14 +21,14 @@ struct NetLine {
 
 std::optional<NetLine> netLine(const SaleLine& line, double multiplier)
 {
-    const std::optional<double> price = Num::parse(line[ColBirimFiyat]), quantity = Num::parse(line[ColMiktar]);
-    const std::optional<Money> discount = Money::parse(line[ColIndTop]);
+    const std::optional<double> price = Num::parse(line[ColUnitPrice]), quantity = Num::parse(line[ColQuantity]);
+    const std::optional<Money> discount = Money::parse(line[ColDiscountTotal]);
     if (!price || !quantity || !discount)
         return std::nullopt;
     // A price label's amount is the label's, not its quantity (to the gram) times the price.
     double amount = *price * *quantity;
     if (line.priceLabel) {
-        const std::optional<Money> labelled = Money::parse(line[ColTutar]);
+        const std::optional<Money> labelled = Money::parse(line[ColAmount]);
         if (!labelled)
             return std::nullopt;
         amount = labelled->toDouble();
@@ -47,8 +47,8 @@ VatSums vatSums(const QList<SaleLine>& lines)
 {
     VatSums sums{};
     for (const SaleLine& line : lines) {
-        const std::optional<int> rate = Num::parseInt(line[ColKdv].trimmed());
-        const std::optional<Money> amount = Money::parse(line[ColToplamTutar]);
+        const std::optional<int> rate = Num::parseInt(line[ColVat].trimmed());
+        const std::optional<Money> amount = Money::parse(line[ColLineTotal]);
         if (!rate || !amount || *rate < 0 || *rate > kHighestRate)
             continue;
         const std::optional<NetLine> net = netLine(line, 1 + *rate / 100.0);
@@ -102,36 +102,36 @@ public:
     // The line's fields 16 to 26; `net` is what the line adds to the running total.
     bool fillLine(InvoiceRecord& r, const SaleLine& line, int position, bool pricesWithVat, Money* net)
     {
-        r[FieldLineNumber] = line[ColSiraNo];
-        r[FieldBarcode] = line[ColBarkod];
-        r[FieldStockCode] = line[ColStokKodu];
-        r[FieldName] = line[ColCinsi];
-        r[FieldVatRate] = line[ColKdv];
-        r[FieldUnit] = line[ColBirim];
-        r[FieldQuantity] = line[ColMiktar];
-        r[FieldDiscount] = line[ColIndTop];
+        r[FieldLineNumber] = line[ColLineNo];
+        r[FieldBarcode] = line[ColBarcode];
+        r[FieldStockCode] = line[ColStockCode];
+        r[FieldName] = line[ColName];
+        r[FieldVatRate] = line[ColVat];
+        r[FieldUnit] = line[ColUnit];
+        r[FieldQuantity] = line[ColQuantity];
+        r[FieldDiscount] = line[ColDiscountTotal];
         if (m_kind == InvoiceKind::Return) {
-            r[FieldUnitPrice] = line[ColBirimFiyat];
-            r[FieldAmount] = line[ColTutar];
-            r[FieldNet] = line[ColToplamTutar];
-            const std::optional<Money> total = Money::parse(line[ColToplamTutar]);
+            r[FieldUnitPrice] = line[ColUnitPrice];
+            r[FieldAmount] = line[ColAmount];
+            r[FieldNet] = line[ColLineTotal];
+            const std::optional<Money> total = Money::parse(line[ColLineTotal]);
             if (!total)
                 return fail(QStringLiteral("%1. satırın TOPLAM TUTAR değeri sayı değil: \"%2\"")
                                 .arg(position)
-                                .arg(line[ColToplamTutar]));
+                                .arg(line[ColLineTotal]));
             *net = *total;
             return true;
         }
         double price = 0, quantity = 0, discount = 0;
-        if (!number(line[ColBirimFiyat], QStringLiteral("BİRİM FİYAT"), position, &price)
-            || !number(line[ColMiktar], QStringLiteral("MİKTAR"), position, &quantity)
-            || !number(line[ColIndTop], QStringLiteral("İND TOP."), position, &discount))
+        if (!number(line[ColUnitPrice], QStringLiteral("BİRİM FİYAT"), position, &price)
+            || !number(line[ColQuantity], QStringLiteral("MİKTAR"), position, &quantity)
+            || !number(line[ColDiscountTotal], QStringLiteral("İND TOP."), position, &discount))
             return false;
         double multiplier = 1;
         if (!pricesWithVat) {
-            const std::optional<double> m = InvoicePageSets::vatMultiplier(line[ColKdv]);
+            const std::optional<double> m = InvoicePageSets::vatMultiplier(line[ColVat]);
             if (!m)
-                return fail(QStringLiteral("%1. satırın KDV oranı tam sayı değil: \"%2\"").arg(position).arg(line[ColKdv]));
+                return fail(QStringLiteral("%1. satırın KDV oranı tam sayı değil: \"%2\"").arg(position).arg(line[ColVat]));
             multiplier = *m;
         }
         // The unit price keeps its decimals (up to four); the amounts are

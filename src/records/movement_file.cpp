@@ -26,10 +26,10 @@ QByteArray body(const QString& header, const SaleRecord& sale)
         SaleLine l = line;
         for (QString& cell : l.cells)
             cell = fieldText(cell);
-        text += QStringLiteral("02-SAT-") + field(l[ColStokKodu], 40) + u'-' + field(l[ColBarkod], 40) + u'-'
-            + field(l[ColCinsi], 80) + u'-' + field(l[ColDep], 2) + u'-' + field(l[ColKdv], 2) + u'-'
-            + field(l[ColBirimFiyat], 12) + u'-' + field(l[ColMiktar], 12) + u'-' + field(l[ColIndTop], 12) + u'-'
-            + field(l[ColToplamTutar], 12) + QStringLiteral("\r\n");
+        text += QStringLiteral("02-SAT-") + field(l[ColStockCode], 40) + u'-' + field(l[ColBarcode], 40) + u'-'
+            + field(l[ColName], 80) + u'-' + field(l[ColDepartment], 2) + u'-' + field(l[ColVat], 2) + u'-'
+            + field(l[ColUnitPrice], 12) + u'-' + field(l[ColQuantity], 12) + u'-' + field(l[ColDiscountTotal], 12) + u'-'
+            + field(l[ColLineTotal], 12) + QStringLiteral("\r\n");
     }
     text += QStringLiteral("03-TOP-") + field(fieldText(sale.grandTotal), 12) + QStringLiteral("\r\n");
     text += QStringLiteral("04-NAK-") + field(fieldText(sale.cash), 12) + QStringLiteral("\r\n");
@@ -80,8 +80,8 @@ bool fitsFields(const SaleRecord& sale, QString* error)
     static const struct {
         int column;
         const char* caption;
-    } kAmounts[] = {{ColBirimFiyat, "BİRİM FİYAT"}, {ColMiktar, "MİKTAR"}, {ColIndTop, "İND TOP."},
-                    {ColToplamTutar, "TOPLAM TUTAR"}};
+    } kAmounts[] = {{ColUnitPrice, "BİRİM FİYAT"}, {ColQuantity, "MİKTAR"}, {ColDiscountTotal, "İND TOP."},
+                    {ColLineTotal, "TOPLAM TUTAR"}};
     for (qsizetype row = 0; row < sale.lines.size(); ++row) {
         for (const auto& a : kAmounts) {
             const QString text = fieldText(sale.lines.at(row)[a.column]);

@@ -22,17 +22,17 @@ bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString
 {
     QByteArray out;
     for (const SaleLine& l : lines) {
-        const std::optional<double> qty = Num::parse(l[ColMiktar]);
-        const std::optional<double> price = Num::parse(l[ColBirimFiyat]);
+        const std::optional<double> qty = Num::parse(l[ColQuantity]);
+        const std::optional<double> price = Num::parse(l[ColUnitPrice]);
         if (!qty || !price) {
             if (error)
-                *error = QStringLiteral("POS fişi hazırlanamadı: ") + l[ColStokKodu]
+                *error = QStringLiteral("POS fişi hazırlanamadı: ") + l[ColStockCode]
                     + QStringLiteral(" satırının miktarı veya fiyatı sayı değil.");
             return false;
         }
         out += TextCodec::toCp1254(QStringLiteral("SATIS;") + l[ColPlu] + u';');
-        out += TextCodec::toCp857(MovementFile::field(l[ColCinsi], 20));
-        out += TextCodec::toCp1254(u';' + MovementFile::field(l[ColBarkod], 20) + u';' + MovementFile::field(l[ColDep], 2) + u';'
+        out += TextCodec::toCp857(MovementFile::field(l[ColName], 20));
+        out += TextCodec::toCp1254(u';' + MovementFile::field(l[ColBarcode], 20) + u';' + MovementFile::field(l[ColDepartment], 2) + u';'
                                    + MovementFile::field(Num::fixed(*qty, 2, 3, u'.'), 6) + u';' + MovementFile::field(Num::fixed(*price, 7, 2, u'.'), 10)
                                    + QStringLiteral(";\r\n"));
     }

@@ -59,15 +59,15 @@ void productRow(ReceiptCanvas& canvas, const Layout& l, const SaleLine& line)
     applyStyle(canvas, l, l.s.urunBilgi);
     canvas.beginRow();
     const double y = canvas.lineY();
-    const QStringList name = wrap(canvas, numberFormat(line[ColCinsi]), l.w3);
+    const QStringList name = wrap(canvas, numberFormat(line[ColName]), l.w3);
     canvas.printLine(l.sol, name.value(0));
     canvas.setLineY(y);
-    canvas.printLine(l.sol + l.w3 + 2, QStringLiteral("X") + wrap(canvas, line[ColMiktar], l.w4).value(0));
+    canvas.printLine(l.sol + l.w3 + 2, QStringLiteral("X") + wrap(canvas, line[ColQuantity], l.w4).value(0));
     canvas.setLineY(y);
-    canvas.printLine(l.sol + l.w3 + l.w4 + 2, QStringLiteral(" %") + wrap(canvas, line[ColKdv], l.w5).value(0));
+    canvas.printLine(l.sol + l.w3 + l.w4 + 2, QStringLiteral(" %") + wrap(canvas, line[ColVat], l.w5).value(0));
     canvas.setLineY(y);
     canvas.printLine(l.sol + l.w3 + l.w4 + l.w6 + 2,
-                     QStringLiteral("*") + wrap(canvas, numberFormat(line[ColToplamTutar]), l.w6).value(0));
+                     QStringLiteral("*") + wrap(canvas, numberFormat(line[ColLineTotal]), l.w6).value(0));
     if (name.size() > 1)
         canvas.printLine(l.sol, name.at(1));
     canvas.endRow();

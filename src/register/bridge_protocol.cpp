@@ -167,11 +167,11 @@ QString footer5()
 
 QString saleLine(const SaleLine& line)
 {
-    if (line[ColCinsi].isEmpty())
+    if (line[ColName].isEmpty())
         return QString();
     return compose(QStringLiteral("satis|SatisEkle|"),
-                   {line[ColBarkod], itemText(line[ColCinsi], line[ColMiktar], line[ColBirimFiyat]), line[ColKdv],
-                    QStringLiteral("1"), QStringLiteral("0"), line[ColToplamTutar], QStringLiteral("0"), QString()});
+                   {line[ColBarcode], itemText(line[ColName], line[ColQuantity], line[ColUnitPrice]), line[ColVat],
+                    QStringLiteral("1"), QStringLiteral("0"), line[ColLineTotal], QStringLiteral("0"), QString()});
 }
 
 QString saleSend()

@@ -30,8 +30,8 @@ qint64 kurusOf(const QString& amount)
 
 } // namespace
 
-RegisterSaleFlow::RegisterSaleFlow(const QString& okcSonFisPath, const QString& journalPath)
-    : m_lastReceipt(okcSonFisPath), m_journal(journalPath)
+RegisterSaleFlow::RegisterSaleFlow(const QString& lastReceiptPath, const QString& journalPath)
+    : m_lastReceipt(lastReceiptPath), m_journal(journalPath)
 {
     m_view.banner = kWaitBanner;
     for (QString& a : m_view.amounts)
@@ -99,7 +99,7 @@ bool RegisterSaleFlow::isAmountInput(const QString& text)
 RegisterEffects RegisterSaleFlow::connectRegister(const RegisterSettings& settings)
 {
     RegisterEffects effects;
-    m_baryaz = settings.baryaz;
+    m_printsBarcodes = settings.baryaz;
     m_device = settings.cihaz;
     for (int k = 0; k < 3; ++k) {
         const bool shown = !settings.bankCaption[k].isEmpty();
@@ -471,7 +471,7 @@ RegisterEffects RegisterSaleFlow::sendSale()
     for (int k = 1; k < 4; ++k)
         m_view.amountVisible[k] = !m_returnMode;
     m_view.returnButtonVisible = m_returnMode;
-    effects.send = BridgeProtocol::saleMessages(m_baryaz, m_sale.caption, m_sale.lines);
+    effects.send = BridgeProtocol::saleMessages(m_printsBarcodes, m_sale.caption, m_sale.lines);
     m_saleOnRegister = true;
     m_cashHanded = 0;
     m_reportedPaid = 0;
@@ -656,7 +656,7 @@ RegisterEffects RegisterSaleFlow::confirmResend()
         return effects;
     m_resendTotal = Num::parseOr(m_lastReceipt.total(), 0);
     resetAmountsAndLists();
-    effects.send = {BridgeProtocol::barcodeSwitch(m_baryaz), BridgeProtocol::saleClear(),
+    effects.send = {BridgeProtocol::barcodeSwitch(m_printsBarcodes), BridgeProtocol::saleClear(),
                     BridgeProtocol::footerCaption(m_lastReceipt.caption()), BridgeProtocol::footer2(),
                     BridgeProtocol::footer3(), BridgeProtocol::footer4(), BridgeProtocol::footer5()};
     effects.send += m_lastReceipt.lineMessages();

@@ -123,7 +123,7 @@ public:
     static constexpr int kUnlockMs = 20000;
 
     // `journalPath` empty: no journal of the sent sale is kept.
-    explicit RegisterSaleFlow(const QString& okcSonFisPath, const QString& journalPath = QString());
+    explicit RegisterSaleFlow(const QString& lastReceiptPath, const QString& journalPath = QString());
 
     const RegisterPanelView& view() const { return m_view; }
     LastRegisterReceipt& lastReceipt() { return m_lastReceipt; }
@@ -197,7 +197,7 @@ private:
     LastRegisterReceipt m_lastReceipt;
     SentReceiptJournal m_journal;
     RegisterPanelView m_view;
-    QString m_baryaz;
+    QString m_printsBarcodes;
     QString m_device;
     QString m_bankIndex[3];
     QString m_bankName[3];

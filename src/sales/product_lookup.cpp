@@ -239,7 +239,7 @@ EntryOutcome ProductLookup::enterScaleLabel(Sale& sale, const QString& barcode) 
         return EntryOutcome{};
     // The quantity comes before the line: a product that cannot be sold
     // under this label never reaches the sale.
-    const QString quantity = labelQuantity(*label, Num::parseOr((*line)[ColBirimFiyat], 0));
+    const QString quantity = labelQuantity(*label, Num::parseOr((*line)[ColUnitPrice], 0));
     if (quantity.isEmpty())
         return refusedEntry();
     out.row = sale.appendLine(*line);

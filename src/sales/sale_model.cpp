@@ -12,7 +12,7 @@ const QString kZero = QStringLiteral("0,00");
 
 bool countsInTotals(int col)
 {
-    return col == ColKdv || col == ColIndTop || col == ColToplamTutar;
+    return col == ColVat || col == ColDiscountTotal || col == ColLineTotal;
 }
 
 } // namespace
@@ -45,23 +45,23 @@ const QList<SaleColumnLayout>& saleColumns(SaleList list)
     };
     static const QList<SaleColumnLayout> l11 = [] {
         QList<SaleColumnLayout> c = l1;
-        c[ColKdv].alignment = Qt::AlignHCenter;
-        c[ColBirim].alignment = Qt::AlignLeft;
+        c[ColVat].alignment = Qt::AlignHCenter;
+        c[ColUnit].alignment = Qt::AlignLeft;
         return c;
     }();
     static const QList<SaleColumnLayout> l13 = [] {
         QList<SaleColumnLayout> c = l1.mid(0, 11);
-        c[ColSiraNo].twips = 2117;
-        c[ColKdv].alignment = Qt::AlignHCenter;
-        c[ColBirim].alignment = Qt::AlignLeft;
-        c[ColInd].header = "İNDİRİM";
-        c[ColIndTop].header = "TOPLAM TUTAR";
-        c[ColIndTop].twips = 2540;
+        c[ColLineNo].twips = 2117;
+        c[ColVat].alignment = Qt::AlignHCenter;
+        c[ColUnit].alignment = Qt::AlignLeft;
+        c[ColDiscount].header = "İNDİRİM";
+        c[ColDiscountTotal].header = "TOPLAM TUTAR";
+        c[ColDiscountTotal].twips = 2540;
         return c;
     }();
     switch (list) {
-    case SaleList::L11: return l11;
-    case SaleList::L13: return l13;
+    case SaleList::Second: return l11;
+    case SaleList::Reduced: return l13;
     default: return l1;
     }
 }
@@ -124,7 +124,7 @@ void Sale::setCell(int row, int col, const QString& text)
     line[col] = text;
     if (counted)
         count(line, 1);
-    if (col == ColStokKodu)
+    if (col == ColStockCode)
         indexStockCodes();
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i, {Qt::DisplayRole});
@@ -133,10 +133,10 @@ void Sale::setCell(int row, int col, const QString& text)
 void Sale::count(const SaleLine& line, int sign)
 {
     // A rate that is not a number counts as 0: no VAT, the whole amount net.
-    const double rate = Num::parse(line[ColKdv]).value_or(0);
-    if (const std::optional<Money> total = Money::parse(line[ColToplamTutar]))
+    const double rate = Num::parse(line[ColVat]).value_or(0);
+    if (const std::optional<Money> total = Money::parse(line[ColLineTotal]))
         m_grossByRate[rate] += sign > 0 ? *total : -*total;
-    if (const std::optional<Money> discount = Money::parse(line[ColIndTop]))
+    if (const std::optional<Money> discount = Money::parse(line[ColDiscountTotal]))
         m_discounts += sign > 0 ? *discount : -*discount;
 }
 
@@ -144,8 +144,8 @@ void Sale::indexStockCodes()
 {
     m_rowOfStockCode.clear();
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (!m_lines.at(i).weighed && !m_rowOfStockCode.contains(m_lines.at(i)[ColStokKodu]))
-            m_rowOfStockCode.insert(m_lines.at(i)[ColStokKodu], i);
+        if (!m_lines.at(i).weighed && !m_rowOfStockCode.contains(m_lines.at(i)[ColStockCode]))
+            m_rowOfStockCode.insert(m_lines.at(i)[ColStockCode], i);
     }
 }
 
@@ -183,19 +183,19 @@ std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns&
     const std::optional<Money> discountTotal = Money::times(discountText, QStringLiteral("1"));
     if (!amount || !discountTotal)
         return std::nullopt;
-    line[ColBarkod] = product.text(c.barkod);
-    line[ColStokKodu] = product.text(c.stkod);
-    line[ColCinsi] = product.text(c.cinsi);
-    line[ColBirim] = product.text(c.birim);
-    line[ColKdv] = product.text(c.kdv);
-    line[ColBirimFiyat] = priceText;
-    line[ColMiktar] = QStringLiteral("1");
-    line[ColTutar] = amount->text();
-    line[ColInd] = discountText;
-    line[ColIndTop] = discountTotal->text();
-    line[ColToplamTutar] = (*amount - *discountTotal).text();
+    line[ColBarcode] = product.text(c.barkod);
+    line[ColStockCode] = product.text(c.stkod);
+    line[ColName] = product.text(c.cinsi);
+    line[ColUnit] = product.text(c.birim);
+    line[ColVat] = product.text(c.kdv);
+    line[ColUnitPrice] = priceText;
+    line[ColQuantity] = QStringLiteral("1");
+    line[ColAmount] = amount->text();
+    line[ColDiscount] = discountText;
+    line[ColDiscountTotal] = discountTotal->text();
+    line[ColLineTotal] = (*amount - *discountTotal).text();
     line[ColPlu] = product.text(c.plu);
-    line[ColDep] = product.text(c.dep);
+    line[ColDepartment] = product.text(c.dep);
     return line;
 }
 
@@ -204,11 +204,11 @@ int Sale::appendLine(const SaleLine& line)
     const int added = static_cast<int>(m_lines.size());
     beginInsertRows({}, added, added);
     m_lines.append(line);
-    m_lines.last()[ColSiraNo] = QString::number(added + 1);
+    m_lines.last()[ColLineNo] = QString::number(added + 1);
     endInsertRows();
     count(m_lines.last(), 1);
-    if (!line.weighed && !m_rowOfStockCode.contains(line[ColStokKodu]))
-        m_rowOfStockCode.insert(line[ColStokKodu], added);
+    if (!line.weighed && !m_rowOfStockCode.contains(line[ColStockCode]))
+        m_rowOfStockCode.insert(line[ColStockCode], added);
     return added;
 }
 
@@ -220,14 +220,14 @@ void Sale::recomputeLine(int row)
     if (m_lines.at(row).priceLabel)
         return;
     const SaleLine& l = m_lines.at(row);
-    if (const std::optional<Money> amount = Money::times(l[ColBirimFiyat], l[ColMiktar]))
-        setCell(row, ColTutar, amount->text());
-    if (const std::optional<Money> discount = Money::times(m_lines.at(row)[ColInd], m_lines.at(row)[ColMiktar]))
-        setCell(row, ColIndTop, discount->text());
-    const std::optional<Money> amount = Money::parse(m_lines.at(row)[ColTutar]);
-    const std::optional<Money> discountTotal = Money::parse(m_lines.at(row)[ColIndTop]);
+    if (const std::optional<Money> amount = Money::times(l[ColUnitPrice], l[ColQuantity]))
+        setCell(row, ColAmount, amount->text());
+    if (const std::optional<Money> discount = Money::times(m_lines.at(row)[ColDiscount], m_lines.at(row)[ColQuantity]))
+        setCell(row, ColDiscountTotal, discount->text());
+    const std::optional<Money> amount = Money::parse(m_lines.at(row)[ColAmount]);
+    const std::optional<Money> discountTotal = Money::parse(m_lines.at(row)[ColDiscountTotal]);
     if (amount && discountTotal)
-        setCell(row, ColToplamTutar, (*amount - *discountTotal).text());
+        setCell(row, ColLineTotal, (*amount - *discountTotal).text());
 }
 
 void Sale::setWeighedQuantity(int row, const QString& quantity)
@@ -235,18 +235,18 @@ void Sale::setWeighedQuantity(int row, const QString& quantity)
     if (row < 0 || row >= m_lines.size())
         return;
     m_lines[row].weighed = true;
-    const QString& code = m_lines.at(row)[ColStokKodu];
+    const QString& code = m_lines.at(row)[ColStockCode];
     if (m_rowOfStockCode.value(code, -1) == row) {
         // It was the first of its code: the next unweighed one, if any, comes after it.
         m_rowOfStockCode.remove(code);
         for (int i = row + 1; i < m_lines.size(); ++i) {
-            if (!m_lines.at(i).weighed && m_lines.at(i)[ColStokKodu] == code) {
+            if (!m_lines.at(i).weighed && m_lines.at(i)[ColStockCode] == code) {
                 m_rowOfStockCode.insert(code, i);
                 break;
             }
         }
     }
-    setCell(row, ColMiktar, quantity);
+    setCell(row, ColQuantity, quantity);
     recomputeLine(row);
     computeTotals();
 }
@@ -257,10 +257,10 @@ void Sale::setLabelPrice(int row, const QString& quantity, Money price)
         return;
     m_lines[row].priceLabel = true;
     setWeighedQuantity(row, quantity);
-    setCell(row, ColInd, kZero);
-    setCell(row, ColIndTop, kZero);
-    setCell(row, ColTutar, price.text());
-    setCell(row, ColToplamTutar, price.text());
+    setCell(row, ColDiscount, kZero);
+    setCell(row, ColDiscountTotal, kZero);
+    setCell(row, ColAmount, price.text());
+    setCell(row, ColLineTotal, price.text());
     computeTotals();
 }
 
@@ -269,8 +269,8 @@ void Sale::raiseQuantity(int position)
     const int row = position - 1;
     if (row < 0 || row >= m_lines.size())
         return;
-    if (const auto qty = Num::parse(m_lines.at(row)[ColMiktar]))
-        setCell(row, ColMiktar, Num::plain(*qty + 1));
+    if (const auto qty = Num::parse(m_lines.at(row)[ColQuantity]))
+        setCell(row, ColQuantity, Num::plain(*qty + 1));
     recomputeLine(row);
     computeTotals();
 }
@@ -281,7 +281,7 @@ void Sale::setQuantity(const QString& quantity)
         return;
     // A quantity typed over a price label's makes an ordinary line of it.
     m_lines[m_selected].priceLabel = false;
-    setCell(m_selected, ColMiktar, quantity);
+    setCell(m_selected, ColQuantity, quantity);
     recomputeLine(m_selected);
     m_texts.cash = kZero;
     computeTotals();
@@ -295,7 +295,7 @@ void Sale::renumber()
 void Sale::renumberFrom(int row)
 {
     for (int i = std::max(row, 0); i < m_lines.size(); ++i)
-        setCell(i, ColSiraNo, QString::number(i + 1));
+        setCell(i, ColLineNo, QString::number(i + 1));
 }
 
 bool Sale::removeSelected()
@@ -304,7 +304,7 @@ bool Sale::removeSelected()
     if (i < 0 || i >= m_lines.size())
         return false;
     count(m_lines.at(i), -1);
-    const QString code = m_lines.at(i)[ColStokKodu];
+    const QString code = m_lines.at(i)[ColStockCode];
     const bool last = i == m_lines.size() - 1;
     beginRemoveRows({}, i, i);
     m_lines.removeAt(i);

@@ -16,8 +16,8 @@ class DbRows;
 
 // Column order of a sale line; Parts of the program that read lines use these.
 enum SaleCol {
-    ColSiraNo = 0, ColBarkod, ColStokKodu, ColCinsi, ColKdv, ColBirim, ColBirimFiyat, ColMiktar,
-    ColTutar, ColInd, ColIndTop, ColToplamTutar, ColPlu, ColDep,
+    ColLineNo = 0, ColBarcode, ColStockCode, ColName, ColVat, ColUnit, ColUnitPrice, ColQuantity,
+    ColAmount, ColDiscount, ColDiscountTotal, ColLineTotal, ColPlu, ColDepartment,
     SaleColumnCount
 };
 
@@ -93,7 +93,7 @@ std::optional<SaleLine> productLine(const DbRows& product, const ProductColumns&
 // Column headers, widths in twips and alignments of the three sale lists:
 // l1 and l11 have 14 columns (aligned a little differently), the reduced
 // third list l13 has 11.
-enum class SaleList { L1, L11, L13 };
+enum class SaleList { First, Second, Reduced };
 struct SaleColumnLayout {
     const char* header;
     int twips;
@@ -123,7 +123,7 @@ struct SaleTexts {
 class Sale : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit Sale(SaleList list = SaleList::L1, QObject* parent = nullptr);
+    explicit Sale(SaleList list = SaleList::First, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -8,9 +8,9 @@ bool keyPasses(KeyFilter filter, QChar c)
     if (c >= u'0' && c <= u'9')
         return true;
     switch (filter) {
-    case KeyFilter::SadeceRakam: return false;
-    case KeyFilter::RakamVirgul: return c == u',';
-    case KeyFilter::RakamNokta: return c == u'.';
+    case KeyFilter::DigitsOnly: return false;
+    case KeyFilter::DigitsAndComma: return c == u',';
+    case KeyFilter::DigitsAndDot: return c == u'.';
     }
     return false;
 }

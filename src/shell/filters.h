@@ -7,9 +7,9 @@
 // other character outside the set is dropped (Enter and the other control
 // characters included).
 enum class KeyFilter {
-    SadeceRakam, // "0123456789"
-    RakamVirgul, // "0123456789,"
-    RakamNokta,  // "0123456789."
+    DigitsOnly, // "0123456789"
+    DigitsAndComma, // "0123456789,"
+    DigitsAndDot,  // "0123456789."
 };
 
 bool keyPasses(KeyFilter filter, QChar c);

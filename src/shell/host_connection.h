@@ -34,7 +34,7 @@ public:
     // As the last finished run left them; false before any run.
     bool masterOpen() const { return m_last.masterOpen; }
     bool companyOpen() const { return m_last.companyOpen; }
-    bool cariOpen() const { return m_last.cariOpen; }
+    bool customersOpen() const { return m_last.customersOpen; }
     const QList<VatRate>& vatTable() const { return m_last.vat; }
 
     using ReadDone = std::function<void(const HostReadResult&)>;

@@ -216,8 +216,8 @@ void HostWorker::connectAll(const HostSettings& settings)
     } else {
         result.errors.append(error);
     }
-    result.cariOpen = open(HostDb::Cari, settings, &error);
-    if (!result.cariOpen)
+    result.customersOpen = open(HostDb::Cari, settings, &error);
+    if (!result.customersOpen)
         result.errors.append(QStringLiteral("ETA_TKM_CARI") + error);
     emit connectFinished(result);
 }

@@ -19,7 +19,7 @@ struct VatRate {
 struct HostConnectResult {
     bool masterOpen = false;
     bool companyOpen = false;
-    bool cariOpen = false;
+    bool customersOpen = false;
     QList<VatRate> vat;
     QStringList errors;
 };

@@ -133,13 +133,13 @@ private slots:
         sale.ftno = QStringLiteral("A000000001");
         for (int i = 0; i < 12; ++i) {
             SaleLine l;
-            l[ColStokKodu] = QStringLiteral("STK%1").arg(i, 3, 10, QLatin1Char('0'));
-            l[ColCinsi] = QStringLiteral("Ürün adı uzunca bir ürün %1").arg(i);
-            l[ColKdv] = QStringLiteral("20");
-            l[ColDep] = QStringLiteral("1");
-            l[ColBirimFiyat] = l[ColToplamTutar] = QStringLiteral("123.456,%1").arg(i + 10);
-            l[ColMiktar] = QStringLiteral("1");
-            l[ColIndTop] = QStringLiteral("0,00");
+            l[ColStockCode] = QStringLiteral("STK%1").arg(i, 3, 10, QLatin1Char('0'));
+            l[ColName] = QStringLiteral("Ürün adı uzunca bir ürün %1").arg(i);
+            l[ColVat] = QStringLiteral("20");
+            l[ColDepartment] = QStringLiteral("1");
+            l[ColUnitPrice] = l[ColLineTotal] = QStringLiteral("123.456,%1").arg(i + 10);
+            l[ColQuantity] = QStringLiteral("1");
+            l[ColDiscountTotal] = QStringLiteral("0,00");
             sale.lines.append(l);
         }
         sale.grandTotal = sale.cash = QStringLiteral("1.481.543,46");

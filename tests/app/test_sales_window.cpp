@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(m_window->sale(0)->rowCount(), 0);
         m_window->setEnabled(true);
         QCOMPARE(m_window->sale(0)->rowCount(), 1);
-        QCOMPARE(m_window->sale(0)->cell(0, ColBarkod), QStringLiteral("8690000000017"));
+        QCOMPARE(m_window->sale(0)->cell(0, ColBarcode), QStringLiteral("8690000000017"));
     }
 
     // After a cash sale the total, the money handed over and the change stay
@@ -221,9 +221,9 @@ private slots:
         scan(QStringLiteral("8690000000284")); // same stock code as the first
         Sale* sale = m_window->sale(0);
         QCOMPARE(sale->rowCount(), 2);
-        QCOMPARE(cell(0, ColMiktar), QStringLiteral("2"));
-        QCOMPARE(cell(0, ColBarkod), QStringLiteral("8690000000277"));
-        QCOMPARE(cell(1, ColSiraNo), QStringLiteral("2"));
+        QCOMPARE(cell(0, ColQuantity), QStringLiteral("2"));
+        QCOMPARE(cell(0, ColBarcode), QStringLiteral("8690000000277"));
+        QCOMPARE(cell(1, ColLineNo), QStringLiteral("2"));
         QCOMPARE(sale->selected(), 1);
         QCOMPARE(text("gentop1"), QStringLiteral("34,00"));
         QCOMPARE(text("sttop1"), QStringLiteral("29,901"));
@@ -248,12 +248,12 @@ private slots:
         scan(QStringLiteral("8690000000116")); // 64,90
         typeIntoModal(QStringLiteral("miktr"), QStringLiteral("2,,5"), Qt::Key_Return); // the second comma is refused
         key(Qt::Key_F3);
-        QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+        QCOMPARE(cell(0, ColQuantity), QStringLiteral("2,5"));
         QCOMPARE(text("gentop1"), QStringLiteral("162,25"));
         QTRY_COMPARE(QApplication::focusWidget(), box());
         typeIntoModal(QStringLiteral("miktr"), QStringLiteral("9"), Qt::Key_Escape);
         key(Qt::Key_F3);
-        QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+        QCOMPARE(cell(0, ColQuantity), QStringLiteral("2,5"));
 
         // Enter on a quantity that is not a number above 0 keeps the dialog
         // open; Esc then leaves the old quantity.
@@ -271,7 +271,7 @@ private slots:
         });
         key(Qt::Key_F3);
         QCOMPARE(refused, (QStringList{"", ",", "0", "0,00", ",0"}));
-        QCOMPARE(cell(0, ColMiktar), QStringLiteral("2,5"));
+        QCOMPARE(cell(0, ColQuantity), QStringLiteral("2,5"));
         QCOMPARE(text("gentop1"), QStringLiteral("162,25"));
         // A refused entry can be corrected in the same dialog.
         whenModal(QStringLiteral("miktr"), [](QWidget* modal) {
@@ -282,7 +282,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
         });
         key(Qt::Key_F3);
-        QCOMPARE(cell(0, ColMiktar), QStringLiteral("0,5"));
+        QCOMPARE(cell(0, ColQuantity), QStringLiteral("0,5"));
         QCOMPARE(text("gentop1"), QStringLiteral("32,45"));
     }
 
@@ -298,7 +298,7 @@ private slots:
             QTest::keyClick(focusIn(modal), Qt::Key_Return);
         });
         key(Qt::Key_F3);
-        QCOMPARE(cell(0, ColMiktar), QStringLiteral("11"));
+        QCOMPARE(cell(0, ColQuantity), QStringLiteral("11"));
         QTRY_COMPARE(QApplication::focusWidget(), box());
         key(Qt::Key_F10);
         QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("para1"));
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(text("gentop1"), QStringLiteral("0,00"));
         scan(QStringLiteral("8690000000017"));
         QCOMPARE(m_window->sale(0)->rowCount(), 1);
-        QCOMPARE(cell(0, ColSiraNo), QStringLiteral("1"));
+        QCOMPARE(cell(0, ColLineNo), QStringLiteral("1"));
     }
 
     void payment()
@@ -373,8 +373,8 @@ private slots:
         m_answers = {true};
         key(Qt::Key_Delete);
         QCOMPARE(m_window->sale(0)->rowCount(), 2);
-        QCOMPARE(cell(1, ColStokKodu), QStringLiteral("SUT001"));
-        QCOMPARE(cell(1, ColSiraNo), QStringLiteral("2"));
+        QCOMPARE(cell(1, ColStockCode), QStringLiteral("SUT001"));
+        QCOMPARE(cell(1, ColLineNo), QStringLiteral("2"));
         QCOMPARE(m_window->sale(0)->selected(), 1);
         QCOMPARE(text("gentop1"), QStringLiteral("42,75"));
         QVERIFY(!m_window->deleteMode());

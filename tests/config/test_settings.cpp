@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(params.fattur, QStringLiteral("A"));
         QCOMPARE(params.efatno, QStringLiteral("0"));
 
-        QVERIFY(store.iadeOn());
+        QVERIFY(store.returnsEnabled());
         QCOMPARE(store.adminPassword(), QString());
         QCOMPARE(Ini::readKey(QStringLiteral("kopru"), QStringLiteral("aktif"),
                               store.folder().kopruSettingIni()), QStringLiteral("0"));
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(store.setAdminPassword(QStringLiteral("Yönetici")));
         QCOMPARE(store.adminPassword(), QStringLiteral("Yönetici"));
         QVERIFY(store.setIadeOn(false));
-        QVERIFY(!store.iadeOn());
+        QVERIFY(!store.returnsEnabled());
     }
 
     void missingPiecesLeaveDesignedValues()

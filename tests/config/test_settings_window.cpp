@@ -403,7 +403,7 @@ private slots:
         QVERIFY(!box->isChecked());
         box->click();
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("iptal")), Qt::LeftButton);
-        QVERIFY(SettingsStore(folder()).iadeOn());
+        QVERIFY(SettingsStore(folder()).returnsEnabled());
     }
 
     void startWithTheSystemIsWrittenAndRemoved()

@@ -526,7 +526,7 @@ private slots:
         key(Qt::Key_F6);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m_window->sale(0)->lines().size(), 1);
-        QCOMPARE(m_window->sale(0)->cell(0, ColStokKodu), QStringLiteral("BAL001"));
+        QCOMPARE(m_window->sale(0)->cell(0, ColStockCode), QStringLiteral("BAL001"));
 
         m_answers = {true, true};
         key(Qt::Key_F9); // all by card

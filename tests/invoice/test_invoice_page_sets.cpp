@@ -21,17 +21,17 @@ namespace {
 SaleLine line(int n, const QString& price, const QString& rate, const QString& quantity = QStringLiteral("1"),
               const QString& discount = QStringLiteral("0,00"), const QString& total = QString())
 {
-    return lineWith({{ColSiraNo, QString::number(n)},
-                     {ColBarkod, QStringLiteral("86900000%1").arg(n, 5, 10, QLatin1Char('0'))},
-                     {ColStokKodu, QStringLiteral("STK%1").arg(n)},
-                     {ColCinsi, QStringLiteral("Ürün %1").arg(n)},
-                     {ColKdv, rate},
-                     {ColBirim, QStringLiteral("ADET")},
-                     {ColBirimFiyat, price},
-                     {ColMiktar, quantity},
-                     {ColTutar, total.isEmpty() ? price : total},
-                     {ColIndTop, discount},
-                     {ColToplamTutar, total.isEmpty() ? price : total}});
+    return lineWith({{ColLineNo, QString::number(n)},
+                     {ColBarcode, QStringLiteral("86900000%1").arg(n, 5, 10, QLatin1Char('0'))},
+                     {ColStockCode, QStringLiteral("STK%1").arg(n)},
+                     {ColName, QStringLiteral("Ürün %1").arg(n)},
+                     {ColVat, rate},
+                     {ColUnit, QStringLiteral("ADET")},
+                     {ColUnitPrice, price},
+                     {ColQuantity, quantity},
+                     {ColAmount, total.isEmpty() ? price : total},
+                     {ColDiscountTotal, discount},
+                     {ColLineTotal, total.isEmpty() ? price : total}});
 }
 
 InvoiceSource source(int lines)
@@ -250,8 +250,8 @@ private slots:
         QString error;
         QVERIFY2(InvoicePageSets::build(s, InvoiceKind::Sales, withVat, 10, &sets, &error), qPrintable(error));
         const InvoiceRecord& r = sets.at(0).at(0);
-        QCOMPARE(r[FieldQuantity], saleLine[ColMiktar]);
-        QCOMPARE(r[FieldVatRate], saleLine[ColKdv]);
+        QCOMPARE(r[FieldQuantity], saleLine[ColQuantity]);
+        QCOMPARE(r[FieldVatRate], saleLine[ColVat]);
         // The only record is the last one: field 3 holds the sale's subtotal there.
         QCOMPARE((QStringList{r[FieldUnitPrice], r[FieldAmount], r[FieldDiscount], r[FieldNet]}), fields.mid(0, 4));
         s.lines << line(2, "1,00", "0");
@@ -513,7 +513,7 @@ private slots:
 
         // A bad line stops the print before anything is drawn.
         InvoiceSource bad = source(6);
-        bad.lines[5][ColMiktar] = QStringLiteral("iki");
+        bad.lines[5][ColQuantity] = QStringLiteral("iki");
         result = printing.printSales(bad, true, QStringLiteral("2"));
         QCOMPARE(result.outcome, InvoicePrinting::Result::Failed);
         QVERIFY(result.message().startsWith(QStringLiteral("Hata Yeri:Fatura Yazdırma\r\n")));

@@ -81,17 +81,17 @@ InvoiceSource demoSale(int lines)
     for (int i = 1; i <= lines; ++i) {
         const double price = 10.0 * i + 0.5;
         const QString amount = QString::number(price, 'f', 2).replace(u'.', u',');
-        s.lines << lineWith({{ColSiraNo, QString::number(i)},
-                             {ColBarkod, QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0'))},
-                             {ColStokKodu, QStringLiteral("ÜRN%1").arg(i, 3, 10, QLatin1Char('0'))},
-                             {ColCinsi, QStringLiteral("Şekerli Çörek %1").arg(i)},
-                             {ColKdv, i % 2 ? QStringLiteral("18") : QStringLiteral("8")},
-                             {ColBirim, QStringLiteral("ADET")},
-                             {ColBirimFiyat, amount},
-                             {ColMiktar, QStringLiteral("1")},
-                             {ColTutar, amount},
-                             {ColIndTop, QStringLiteral("0,00")},
-                             {ColToplamTutar, amount}});
+        s.lines << lineWith({{ColLineNo, QString::number(i)},
+                             {ColBarcode, QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0'))},
+                             {ColStockCode, QStringLiteral("ÜRN%1").arg(i, 3, 10, QLatin1Char('0'))},
+                             {ColName, QStringLiteral("Şekerli Çörek %1").arg(i)},
+                             {ColVat, i % 2 ? QStringLiteral("18") : QStringLiteral("8")},
+                             {ColUnit, QStringLiteral("ADET")},
+                             {ColUnitPrice, amount},
+                             {ColQuantity, QStringLiteral("1")},
+                             {ColAmount, amount},
+                             {ColDiscountTotal, QStringLiteral("0,00")},
+                             {ColLineTotal, amount}});
         total += price;
     }
     s.customer = {QStringLiteral("120.01.002"), QString(), QStringLiteral("Güneş Ağaç İşleri Ltd. Şti."),
@@ -260,9 +260,9 @@ private slots:
         sale.customer.unvn = title;
         const QString name = QStringLiteral("Organik Soğuk Sıkım Sızma Zeytinyağı Teneke Kutu Beş Litre Ege Bölgesi "
                                             "Erken Hasat Özel Seri Numaralı Şişe Kampanyası Sonu");
-        sale.lines[0][ColCinsi] = name;
+        sale.lines[0][ColName] = name;
         const QString amount = QStringLiteral("1.500.000.000,50");
-        for (int col : {ColBirimFiyat, ColTutar, ColToplamTutar})
+        for (int col : {ColUnitPrice, ColAmount, ColLineTotal})
             sale.lines[1][col] = amount;
         sale.subtotal = sale.grandTotal = QStringLiteral("1.500.000.041,50");
         QCOMPARE(InvoicePrinting(folder(), &m_printers).printSales(sale, true, QString()).message(), QString());

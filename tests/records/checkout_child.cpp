@@ -56,9 +56,9 @@ int main(int argc, char** argv)
         MovementFile::SaleRecord sale;
         sale.fisno = openingReceiptNumber(params, Clock::today());
         sale.when = Clock::now();
-        sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBarkod, "8690000000277"}, {ColCinsi, "Su 1,5 L"},
-                                {ColDep, "3"}, {ColKdv, "20"}, {ColBirimFiyat, total}, {ColMiktar, "1"},
-                                {ColIndTop, "0,00"}, {ColToplamTutar, total}, {ColPlu, "5"}})};
+        sale.lines = {lineWith({{ColStockCode, "SU0001"}, {ColBarcode, "8690000000277"}, {ColName, "Su 1,5 L"},
+                                {ColDepartment, "3"}, {ColVat, "20"}, {ColUnitPrice, total}, {ColQuantity, "1"},
+                                {ColDiscountTotal, "0,00"}, {ColLineTotal, total}, {ColPlu, "5"}})};
         sale.grandTotal = sale.cash = total;
         sale.card = QStringLiteral("0,00");
         Checkout::Request request;

@@ -21,15 +21,15 @@ SaleLine line(const char* stockCode, const char* name, const char* rate, const c
               const char* total)
 {
     SaleLine l;
-    l[ColStokKodu] = QString::fromLatin1(stockCode);
-    l[ColBarkod] = QStringLiteral("869") + QString::fromLatin1(stockCode);
-    l[ColCinsi] = QString::fromUtf8(name);
-    l[ColDep] = QStringLiteral("1");
-    l[ColKdv] = QString::fromLatin1(rate);
-    l[ColBirimFiyat] = QString::fromLatin1(price);
-    l[ColMiktar] = QString::fromLatin1(quantity);
-    l[ColIndTop] = QStringLiteral("0,00");
-    l[ColToplamTutar] = QString::fromLatin1(total);
+    l[ColStockCode] = QString::fromLatin1(stockCode);
+    l[ColBarcode] = QStringLiteral("869") + QString::fromLatin1(stockCode);
+    l[ColName] = QString::fromUtf8(name);
+    l[ColDepartment] = QStringLiteral("1");
+    l[ColVat] = QString::fromLatin1(rate);
+    l[ColUnitPrice] = QString::fromLatin1(price);
+    l[ColQuantity] = QString::fromLatin1(quantity);
+    l[ColDiscountTotal] = QStringLiteral("0,00");
+    l[ColLineTotal] = QString::fromLatin1(total);
     return l;
 }
 

@@ -27,8 +27,8 @@ MovementFile::SaleRecord aSale()
     MovementFile::SaleRecord sale;
     sale.fisno = QStringLiteral("0042");
     sale.when = QDateTime(QDate(2026, 12, 11), QTime(14, 5, 9));
-    sale.lines = {lineWith({{ColStokKodu, QStringLiteral("S1")}, {ColCinsi, QStringLiteral("ÇAY")},
-                            {ColMiktar, QStringLiteral("1")}, {ColToplamTutar, QStringLiteral("12,50")}})};
+    sale.lines = {lineWith({{ColStockCode, QStringLiteral("S1")}, {ColName, QStringLiteral("ÇAY")},
+                            {ColQuantity, QStringLiteral("1")}, {ColLineTotal, QStringLiteral("12,50")}})};
     sale.grandTotal = sale.cash = QStringLiteral("12,50");
     return sale;
 }

@@ -113,9 +113,9 @@ private slots:
         ReceiptData data;
         data.fisno = QStringLiteral("0042");
         data.when = QDateTime(QDate(2026, 12, 11), QTime(14, 5, 9));
-        data.lines = {lineWith({{ColCinsi, "1234"}, {ColMiktar, "2"}, {ColKdv, "20"}, {ColToplamTutar, "24,00"}}),
-                      lineWith({{ColCinsi, "Zeytinyağı Sızma Extra"}, {ColMiktar, "1"}, {ColKdv, "1"},
-                                {ColToplamTutar, "1.374,00"}})};
+        data.lines = {lineWith({{ColName, "1234"}, {ColQuantity, "2"}, {ColVat, "20"}, {ColLineTotal, "24,00"}}),
+                      lineWith({{ColName, "Zeytinyağı Sızma Extra"}, {ColQuantity, "1"}, {ColVat, "1"},
+                                {ColLineTotal, "1.374,00"}})};
         data.subtotal = QStringLiteral("1.165,00");
         data.vatTotal = QStringLiteral("233,00");
         data.grandTotal = QStringLiteral("1.398,00");
@@ -165,10 +165,10 @@ private slots:
 
     void posFileBytes()
     {
-        const SaleLine a = lineWith({{ColPlu, "17"}, {ColCinsi, "Zeytinyağı Sızma 1 L"}, {ColBarkod, "8690000000178"},
-                                     {ColDep, "1"}, {ColMiktar, "100"}, {ColBirimFiyat, "389,00"}});
-        SaleLine b = lineWith({{ColPlu, "21"}, {ColCinsi, "Çikolatalı Bisküvi"}, {ColBarkod, "8690000000215"},
-                               {ColDep, "2"}, {ColMiktar, "2,5"}, {ColBirimFiyat, "12,50"}});
+        const SaleLine a = lineWith({{ColPlu, "17"}, {ColName, "Zeytinyağı Sızma 1 L"}, {ColBarcode, "8690000000178"},
+                                     {ColDepartment, "1"}, {ColQuantity, "100"}, {ColUnitPrice, "389,00"}});
+        SaleLine b = lineWith({{ColPlu, "21"}, {ColName, "Çikolatalı Bisküvi"}, {ColBarcode, "8690000000215"},
+                               {ColDepartment, "2"}, {ColQuantity, "2,5"}, {ColUnitPrice, "12,50"}});
         // The file's bytes, or "failed" when the build refused.
         auto build = [](const QList<SaleLine>& lines, const QString& kind, const QString& cardNumber,
                         const QString& cardAmount) {
@@ -187,7 +187,7 @@ private slots:
         for (const auto& [shown, written] : amounts)
             QCOMPARE(build({}, QStringLiteral("kredi"), QStringLiteral("2"), QString::fromUtf8(shown)),
                      "KREDI;2;;;;" + written + ";\r\n");
-        b[ColMiktar] = QStringLiteral(",");
+        b[ColQuantity] = QStringLiteral(",");
         QString error;
         QByteArray untouched("old");
         QVERIFY(!PosExport::build({b}, QString(), QString(), QString(), &untouched, &error));

@@ -90,8 +90,8 @@ private slots:
         for (int i = 1; i <= rows; ++i) {
             // Every tenth name takes two lines.
             const QString name = QStringLiteral("Ürün-%1").arg(i) + (i % 10 == 0 ? QStringLiteral("\r\nikinci") : QString());
-            data.lines.append(lineWith({{ColCinsi, name}, {ColMiktar, "1"}, {ColKdv, "20"},
-                                        {ColToplamTutar, QString::number(i) + QStringLiteral(",00")}}));
+            data.lines.append(lineWith({{ColName, name}, {ColQuantity, "1"}, {ColVat, "20"},
+                                        {ColLineTotal, QString::number(i) + QStringLiteral(",00")}}));
         }
         data.subtotal = data.vatTotal = data.grandTotal = data.handedOver = data.change = QStringLiteral("0,00");
         printReceipt(*printers.open(QStringLiteral("TM-T20"), QStringLiteral("Fis")), layout(), data);

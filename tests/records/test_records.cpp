@@ -27,12 +27,12 @@ private slots:
                                      QStringLiteral("Ayşe"), QStringLiteral("0216"), QStringLiteral("987"),
                                      QStringLiteral("Kadıköy"), QStringLiteral("İstanbul"), QStringLiteral("Moda-12")};
         sale.ftno = QStringLiteral("EFA2026000000003");
-        sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBarkod, "869"}, {ColCinsi, QString(95, u'Ş')},
-                                {ColDep, "3"}, {ColKdv, "20"}, {ColBirimFiyat, "12,00"}, {ColMiktar, "2"},
-                                {ColIndTop, "0,00"}, {ColToplamTutar, "24,00"}}),
-                      lineWith({{ColStokKodu, "NEG-1"}, {ColBarkod, "2000000000015"}, {ColCinsi, "Poşet"},
-                                {ColDep, "104"}, {ColKdv, "1"}, {ColBirimFiyat, "-1.234,50"}, {ColMiktar, "1"},
-                                {ColIndTop, "0,00"}, {ColToplamTutar, "-1.234,50"}})};
+        sale.lines = {lineWith({{ColStockCode, "SU0001"}, {ColBarcode, "869"}, {ColName, QString(95, u'Ş')},
+                                {ColDepartment, "3"}, {ColVat, "20"}, {ColUnitPrice, "12,00"}, {ColQuantity, "2"},
+                                {ColDiscountTotal, "0,00"}, {ColLineTotal, "24,00"}}),
+                      lineWith({{ColStockCode, "NEG-1"}, {ColBarcode, "2000000000015"}, {ColName, "Poşet"},
+                                {ColDepartment, "104"}, {ColVat, "1"}, {ColUnitPrice, "-1.234,50"}, {ColQuantity, "1"},
+                                {ColDiscountTotal, "0,00"}, {ColLineTotal, "-1.234,50"}})};
         sale.grandTotal = QStringLiteral("-1.210,50");
         sale.cash = QStringLiteral("0,00");
         sale.card = QStringLiteral("125,50");
@@ -92,9 +92,9 @@ private slots:
         sale.when = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 0));
         sale.customer = SaleCustomer{bad, bad, bad, bad, bad, bad, bad, bad, bad};
         sale.ftno = bad;
-        sale.lines = {lineWith({{ColStokKodu, text}, {ColBarkod, bad}, {ColCinsi, text}, {ColDep, "1"},
-                                {ColKdv, "20"}, {ColBirimFiyat, "10,00"}, {ColMiktar, "1"}, {ColIndTop, "0,00"},
-                                {ColToplamTutar, "10,00"}})};
+        sale.lines = {lineWith({{ColStockCode, text}, {ColBarcode, bad}, {ColName, text}, {ColDepartment, "1"},
+                                {ColVat, "20"}, {ColUnitPrice, "10,00"}, {ColQuantity, "1"}, {ColDiscountTotal, "0,00"},
+                                {ColLineTotal, "10,00"}})};
         sale.grandTotal = sale.cash = QStringLiteral("10,00");
         sale.card = QStringLiteral("0,00");
         QTemporaryDir dir;
@@ -124,16 +124,16 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("named");
         const QString wide = QStringLiteral("12.345.678,91");
-        QTest::newRow("unit price") << int(ColBirimFiyat) << wide << true << "BİRİM FİYAT";
-        QTest::newRow("quantity") << int(ColMiktar) << QStringLiteral("1234567890,123") << true << "MİKTAR";
-        QTest::newRow("discount") << int(ColIndTop) << wide << true << "İND TOP.";
-        QTest::newRow("line total") << int(ColToplamTutar) << wide << true << "TOPLAM TUTAR";
+        QTest::newRow("unit price") << int(ColUnitPrice) << wide << true << "BİRİM FİYAT";
+        QTest::newRow("quantity") << int(ColQuantity) << QStringLiteral("1234567890,123") << true << "MİKTAR";
+        QTest::newRow("discount") << int(ColDiscountTotal) << wide << true << "İND TOP.";
+        QTest::newRow("line total") << int(ColLineTotal) << wide << true << "TOPLAM TUTAR";
         QTest::newRow("grand total") << -1 << wide << true << "Genel toplam";
         QTest::newRow("cash") << -2 << wide << true << "Nakit";
         QTest::newRow("card") << -3 << wide << true << "Kredi kartı";
-        QTest::newRow("negative, wide") << int(ColToplamTutar) << QStringLiteral("-1.234.567,89") << true << "TOPLAM TUTAR";
+        QTest::newRow("negative, wide") << int(ColLineTotal) << QStringLiteral("-1.234.567,89") << true << "TOPLAM TUTAR";
         QTest::newRow("just fits") << -1 << QStringLiteral("1.234.567,89") << false << "";
-        QTest::newRow("negative, just fits") << int(ColToplamTutar) << QStringLiteral("-234.567,89") << false << "";
+        QTest::newRow("negative, just fits") << int(ColLineTotal) << QStringLiteral("-234.567,89") << false << "";
     }
     void amountsTooWideAreRefused()
     {
@@ -144,8 +144,8 @@ private slots:
         MovementFile::SaleRecord sale;
         sale.fisno = QStringLiteral("0001");
         sale.when = QDateTime(QDate(2026, 12, 11), QTime(9, 5, 0));
-        sale.lines = {lineWith({{ColStokKodu, "SU0001"}, {ColBirimFiyat, "1,00"}, {ColMiktar, "1"},
-                                {ColIndTop, "0,00"}, {ColToplamTutar, "1,00"}})};
+        sale.lines = {lineWith({{ColStockCode, "SU0001"}, {ColUnitPrice, "1,00"}, {ColQuantity, "1"},
+                                {ColDiscountTotal, "0,00"}, {ColLineTotal, "1,00"}})};
         sale.grandTotal = sale.cash = QStringLiteral("1,00");
         sale.card = QStringLiteral("0,00");
         if (column >= 0)

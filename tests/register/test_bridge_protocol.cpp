@@ -14,8 +14,8 @@ namespace {
 SaleLine line(const QString& barcode, const QString& name, const QString& qty, const QString& price,
               const QString& rate, const QString& total)
 {
-    return lineWith({{ColBarkod, barcode}, {ColCinsi, name}, {ColMiktar, qty}, {ColBirimFiyat, price},
-                     {ColKdv, rate}, {ColToplamTutar, total}});
+    return lineWith({{ColBarcode, barcode}, {ColName, name}, {ColQuantity, qty}, {ColUnitPrice, price},
+                     {ColVat, rate}, {ColLineTotal, total}});
 }
 
 } // namespace

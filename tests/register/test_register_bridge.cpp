@@ -104,12 +104,12 @@ RegisterSettings linkSettings(const QString& folder)
 RegisterSale demoSale()
 {
     RegisterSale s;
-    s.lines = {lineWith({{ColBarkod, QStringLiteral("1")}, {ColCinsi, QStringLiteral("ELMA")},
-                         {ColMiktar, QStringLiteral("2")}, {ColBirimFiyat, QStringLiteral("12,50")},
-                         {ColKdv, QStringLiteral("1")}, {ColToplamTutar, QStringLiteral("25,00")}}),
-               lineWith({{ColBarkod, QStringLiteral("2")}, {ColCinsi, QStringLiteral("SÜT | 1L")},
-                         {ColMiktar, QStringLiteral("1")}, {ColBirimFiyat, QStringLiteral("1.030,00")},
-                         {ColKdv, QStringLiteral("10")}, {ColToplamTutar, QStringLiteral("1.030,00")}})};
+    s.lines = {lineWith({{ColBarcode, QStringLiteral("1")}, {ColName, QStringLiteral("ELMA")},
+                         {ColQuantity, QStringLiteral("2")}, {ColUnitPrice, QStringLiteral("12,50")},
+                         {ColVat, QStringLiteral("1")}, {ColLineTotal, QStringLiteral("25,00")}}),
+               lineWith({{ColBarcode, QStringLiteral("2")}, {ColName, QStringLiteral("SÜT | 1L")},
+                         {ColQuantity, QStringLiteral("1")}, {ColUnitPrice, QStringLiteral("1.030,00")},
+                         {ColVat, QStringLiteral("10")}, {ColLineTotal, QStringLiteral("1.030,00")}})};
     s.grandTotal = QStringLiteral("1.055,00");
     s.caption = QStringLiteral("KASA:0010007");
     s.cash = QStringLiteral("1.055,00"); // the sale's own fields, as the window had them

@@ -240,12 +240,12 @@ private:
             return;
         }
         const qint64 price = 100 * m_random.bounded(1, 40);
-        m_window.lines.append(lineWith({{ColBarkod, QString::number(price)}, {ColCinsi, QStringLiteral("URUN")},
-                                        {ColMiktar, QStringLiteral("1")}, {ColBirimFiyat, amountText(price)},
-                                        {ColKdv, QStringLiteral("20")}, {ColToplamTutar, amountText(price)}}));
+        m_window.lines.append(lineWith({{ColBarcode, QString::number(price)}, {ColName, QStringLiteral("URUN")},
+                                        {ColQuantity, QStringLiteral("1")}, {ColUnitPrice, amountText(price)},
+                                        {ColVat, QStringLiteral("20")}, {ColLineTotal, amountText(price)}}));
         qint64 total = 0;
         for (const SaleLine& l : m_window.lines)
-            total += kurusOf(l[ColToplamTutar]);
+            total += kurusOf(l[ColLineTotal]);
         m_window.grandTotal = amountText(total);
         m_window.cash = m_window.card = QStringLiteral("0,00");
         note(QStringLiteral("scan %1 (sale %2)").arg(amountText(price), m_window.grandTotal));

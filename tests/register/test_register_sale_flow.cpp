@@ -33,12 +33,12 @@ RegisterSettings settings(const QString& aktif = QStringLiteral("1"))
 RegisterSale sale()
 {
     RegisterSale s;
-    s.lines = {lineWith({{ColBarkod, QStringLiteral("1")}, {ColCinsi, QStringLiteral("ELMA")},
-                         {ColMiktar, QStringLiteral("2")}, {ColBirimFiyat, QStringLiteral("12,50")},
-                         {ColKdv, QStringLiteral("1")}, {ColToplamTutar, QStringLiteral("25,00")}}),
-               lineWith({{ColBarkod, QStringLiteral("2")}, {ColCinsi, QStringLiteral("SÜT")},
-                         {ColMiktar, QStringLiteral("1")}, {ColBirimFiyat, QStringLiteral("30,00")},
-                         {ColKdv, QStringLiteral("10")}, {ColToplamTutar, QStringLiteral("30,00")}})};
+    s.lines = {lineWith({{ColBarcode, QStringLiteral("1")}, {ColName, QStringLiteral("ELMA")},
+                         {ColQuantity, QStringLiteral("2")}, {ColUnitPrice, QStringLiteral("12,50")},
+                         {ColVat, QStringLiteral("1")}, {ColLineTotal, QStringLiteral("25,00")}}),
+               lineWith({{ColBarcode, QStringLiteral("2")}, {ColName, QStringLiteral("SÜT")},
+                         {ColQuantity, QStringLiteral("1")}, {ColUnitPrice, QStringLiteral("30,00")},
+                         {ColVat, QStringLiteral("10")}, {ColLineTotal, QStringLiteral("30,00")}})};
     s.grandTotal = QStringLiteral("55,00");
     s.caption = QStringLiteral("KASA:0010007");
     s.receiptNumber = QStringLiteral("0007");
@@ -838,7 +838,7 @@ private slots:
     {
         RegisterSale s = sale();
         s.lines.insert(1, SaleLine{});
-        s.lines[2][ColCinsi] = QStringLiteral("SÜT | 1L");
+        s.lines[2][ColName] = QStringLiteral("SÜT | 1L");
         LastRegisterReceipt last(okc());
         QVERIFY(Ini::writeKey(QStringLiteral("fis"), QStringLiteral("eski"), QStringLiteral("1"), okc()));
         QVERIFY(last.write(s.lines, s.caption, s.grandTotal));

@@ -469,7 +469,7 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_F2);
         QTRY_VERIFY(m_window->isEnabled());
         QTRY_COMPARE(m_window->sale(0)->rowCount(), 1);
-        QCOMPARE(m_window->sale(0)->cell(0, ColBarkod), QStringLiteral("8690000000017"));
+        QCOMPARE(m_window->sale(0)->cell(0, ColBarcode), QStringLiteral("8690000000017"));
         QVERIFY(!QApplication::activeModalWidget());
         m_window->sale(0)->clear(QString(), QString());
         QCOMPARE(pairing(), QString());

@@ -211,7 +211,7 @@ private:
                     byPrice.enterBarcode(sale, labelBarcode(QStringLiteral("28"), codeOf(i), item.value));
                 RC_ASSERT(out.found);
                 // A price label charges exactly its price.
-                RC_ASSERT(money(sale.cell(out.row, ColToplamTutar)) == Money::fromKurus(item.value));
+                RC_ASSERT(money(sale.cell(out.row, ColLineTotal)) == Money::fromKurus(item.value));
                 break;
             }
             }
@@ -237,9 +237,9 @@ private slots:
             ringUp(generated, sale);
             sale.fillCard(); // paid by card: the POS file carries the amount
             for (int r = 0; r < sale.rowCount(); ++r) {
-                RC_LOG() << qPrintable(sale.cell(r, ColBirimFiyat)) << " x " << qPrintable(sale.cell(r, ColMiktar))
-                         << " = " << qPrintable(sale.cell(r, ColTutar)) << " - " << qPrintable(sale.cell(r, ColIndTop))
-                         << " = " << qPrintable(sale.cell(r, ColToplamTutar)) << " (VAT " << qPrintable(sale.cell(r, ColKdv))
+                RC_LOG() << qPrintable(sale.cell(r, ColUnitPrice)) << " x " << qPrintable(sale.cell(r, ColQuantity))
+                         << " = " << qPrintable(sale.cell(r, ColAmount)) << " - " << qPrintable(sale.cell(r, ColDiscountTotal))
+                         << " = " << qPrintable(sale.cell(r, ColLineTotal)) << " (VAT " << qPrintable(sale.cell(r, ColVat))
                          << ")\n";
             }
             RC_LOG() << "GENEL TOPLAM " << qPrintable(sale.texts().grandTotal) << '\n';
@@ -247,11 +247,11 @@ private slots:
             // Every line amount is in kuruş, and the grand total is their sum.
             Money sumOfLines;
             for (const SaleLine& l : sale.lines()) {
-                RC_ASSERT(inKurus(l[ColTutar]));
-                RC_ASSERT(inKurus(l[ColIndTop]));
-                RC_ASSERT(inKurus(l[ColToplamTutar]));
-                RC_ASSERT(money(l[ColToplamTutar]) == money(l[ColTutar]) - money(l[ColIndTop]));
-                sumOfLines += money(l[ColToplamTutar]);
+                RC_ASSERT(inKurus(l[ColAmount]));
+                RC_ASSERT(inKurus(l[ColDiscountTotal]));
+                RC_ASSERT(inKurus(l[ColLineTotal]));
+                RC_ASSERT(money(l[ColLineTotal]) == money(l[ColAmount]) - money(l[ColDiscountTotal]));
+                sumOfLines += money(l[ColLineTotal]);
             }
             const Money grandTotal = money(sale.texts().grandTotal);
             RC_ASSERT(sumOfLines.kurus() == grandTotal.kurus());
@@ -264,7 +264,7 @@ private slots:
             int line = 0;
             for (const QString& l : block.split(QStringLiteral("\r\n"))) {
                 if (l.startsWith(QStringLiteral("02-SAT-")))
-                    RC_ASSERT(l.right(12).trimmed() == sale.cell(line++, ColToplamTutar));
+                    RC_ASSERT(l.right(12).trimmed() == sale.cell(line++, ColLineTotal));
                 if (l.startsWith(QStringLiteral("03-TOP-")))
                     RC_ASSERT(money(l.mid(7).trimmed()).kurus() == grandTotal.kurus());
             }

@@ -98,8 +98,8 @@ private slots:
         const int row = enter(sale, *Num::parse(price), 18, *Num::parse(discount));
         sale.setSelected(row);
         sale.setQuantity(quantity);
-        QCOMPARE((QStringList{sale.cell(row, ColBirimFiyat), sale.cell(row, ColTutar), sale.cell(row, ColIndTop),
-                              sale.cell(row, ColToplamTutar)}),
+        QCOMPARE((QStringList{sale.cell(row, ColUnitPrice), sale.cell(row, ColAmount), sale.cell(row, ColDiscountTotal),
+                              sale.cell(row, ColLineTotal)}),
                  cells);
         QCOMPARE(sale.texts().grandTotal, cells.at(3));
     }
@@ -120,26 +120,26 @@ private slots:
     {
         Sale sale;
         const int row = enter(sale, 4, 10, 0.4);
-        QCOMPARE(sale.cell(row, ColSiraNo), QStringLiteral("1"));
-        QCOMPARE(sale.cell(row, ColBirimFiyat), QStringLiteral("4,00"));
-        QCOMPARE(sale.cell(row, ColMiktar), QStringLiteral("1"));
-        QCOMPARE(sale.cell(row, ColToplamTutar), QStringLiteral("3,60"));
+        QCOMPARE(sale.cell(row, ColLineNo), QStringLiteral("1"));
+        QCOMPARE(sale.cell(row, ColUnitPrice), QStringLiteral("4,00"));
+        QCOMPARE(sale.cell(row, ColQuantity), QStringLiteral("1"));
+        QCOMPARE(sale.cell(row, ColLineTotal), QStringLiteral("3,60"));
         QCOMPARE(sale.cell(row, ColPlu), QStringLiteral("9"));
-        QCOMPARE(sale.cell(row, ColDep), QStringLiteral("2"));
+        QCOMPARE(sale.cell(row, ColDepartment), QStringLiteral("2"));
         sale.setQuantity(QStringLiteral("2,5"));
-        QCOMPARE(sale.cell(row, ColMiktar), QStringLiteral("2,5"));
-        QCOMPARE(sale.cell(row, ColTutar), QStringLiteral("10,00"));
-        QCOMPARE(sale.cell(row, ColIndTop), QStringLiteral("1,00"));
-        QCOMPARE(sale.cell(row, ColToplamTutar), QStringLiteral("9,00"));
+        QCOMPARE(sale.cell(row, ColQuantity), QStringLiteral("2,5"));
+        QCOMPARE(sale.cell(row, ColAmount), QStringLiteral("10,00"));
+        QCOMPARE(sale.cell(row, ColDiscountTotal), QStringLiteral("1,00"));
+        QCOMPARE(sale.cell(row, ColLineTotal), QStringLiteral("9,00"));
         sale.raiseQuantity(1);
-        QCOMPARE(sale.cell(row, ColMiktar), QStringLiteral("3,5"));
-        QCOMPARE(sale.cell(row, ColToplamTutar), QStringLiteral("12,60"));
+        QCOMPARE(sale.cell(row, ColQuantity), QStringLiteral("3,5"));
+        QCOMPARE(sale.cell(row, ColLineTotal), QStringLiteral("12,60"));
         // A quantity that is not a number is shown; the amounts keep their texts.
         sale.setQuantity(QStringLiteral(","));
-        QCOMPARE(sale.cell(row, ColMiktar), QStringLiteral(","));
-        QCOMPARE(sale.cell(row, ColToplamTutar), QStringLiteral("12,60"));
+        QCOMPARE(sale.cell(row, ColQuantity), QStringLiteral(","));
+        QCOMPARE(sale.cell(row, ColLineTotal), QStringLiteral("12,60"));
         sale.setQuantity(QStringLiteral("0"));
-        QCOMPARE(sale.cell(row, ColTutar), QStringLiteral("0,00"));
+        QCOMPARE(sale.cell(row, ColAmount), QStringLiteral("0,00"));
         QCOMPARE(sale.texts().grandTotal, QStringLiteral("0,00"));
     }
 
@@ -160,8 +160,8 @@ private slots:
         QFETCH(QString, price);
         Sale sale;
         const int row = enter(sale, 50, 20, 0, fytno, {45.0, 0.0, 44.0, 43.0, 41.5});
-        QCOMPARE(sale.cell(row, ColBirimFiyat), price);
-        QCOMPARE(sale.cell(row, ColTutar), price);
+        QCOMPARE(sale.cell(row, ColUnitPrice), price);
+        QCOMPARE(sale.cell(row, ColAmount), price);
     }
 
     void mergeOnStockCode()
@@ -176,12 +176,12 @@ private slots:
         QCOMPARE(merged.kind, EntryOutcome::Merged);
         QVERIFY(merged.found);
         QCOMPARE(sale.rowCount(), 2);
-        QCOMPARE(sale.cell(0, ColMiktar), QStringLiteral("2"));
-        QCOMPARE(sale.cell(0, ColBarkod), QStringLiteral("8690000000277"));
-        QCOMPARE(sale.cell(0, ColToplamTutar), QStringLiteral("24,00"));
+        QCOMPARE(sale.cell(0, ColQuantity), QStringLiteral("2"));
+        QCOMPARE(sale.cell(0, ColBarcode), QStringLiteral("8690000000277"));
+        QCOMPARE(sale.cell(0, ColLineTotal), QStringLiteral("24,00"));
         QCOMPARE(sale.selected(), 1); // the selection stays
         QCOMPARE(lookup.enterStockCode(sale, QStringLiteral("EKM001")).kind, EntryOutcome::Merged);
-        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("2"));
+        QCOMPARE(sale.cell(1, ColQuantity), QStringLiteral("2"));
         QCOMPARE(lookup.enterStockCode(sale, QStringLiteral("CAY001")).kind, EntryOutcome::Added);
         QCOMPARE(sale.selected(), 2);
         QCOMPARE(sale.texts().grandTotal, QStringLiteral("263,00"));
@@ -291,13 +291,13 @@ private slots:
         QVERIFY(!LocalDb(store).run(QStringLiteral("UPDATE kasa SET brfiyat=12 WHERE barkod='8690000000017'")).failed());
         Sale second;
         ProductLookup(store, QStringLiteral("Genel")).enterBarcode(second, QStringLiteral("8690000000017"));
-        QCOMPARE(second.cell(0, ColBirimFiyat), QStringLiteral("12,00"));
+        QCOMPARE(second.cell(0, ColUnitPrice), QStringLiteral("12,00"));
         QCOMPARE(ProductLookup::storeOpens(store), 1);
 
         QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(store).constData()) == 0);
         Sale third;
         ProductLookup(store, QStringLiteral("Genel")).enterBarcode(third, QStringLiteral("8690000000017"));
-        QCOMPARE(third.cell(0, ColBirimFiyat), QStringLiteral("99,00"));
+        QCOMPARE(third.cell(0, ColUnitPrice), QStringLiteral("99,00"));
         QCOMPARE(ProductLookup::storeOpens(store), 2);
 
         QVERIFY(QFile::rename(store, next));
@@ -325,15 +325,15 @@ private slots:
         const EntryOutcome raised = lookup.enterStockCode(sale, codes.at(2));
         QCOMPARE(raised.kind, EntryOutcome::Merged);
         QCOMPARE(raised.row, 1);
-        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("2"));
+        QCOMPARE(sale.cell(1, ColQuantity), QStringLiteral("2"));
         QCOMPARE(sale.findStockCode(codes.at(1)), 0);
         sale.setSelected(1);
         QVERIFY(sale.removeSelected()); // the last line
         QCOMPARE(sale.findStockCode(codes.at(2)), 0);
         const EntryOutcome again = lookup.enterBarcode(sale, codes.at(2));
         QCOMPARE(again.kind, EntryOutcome::Added);
-        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("1"));
-        QCOMPARE(sale.cell(1, ColSiraNo), QStringLiteral("2"));
+        QCOMPARE(sale.cell(1, ColQuantity), QStringLiteral("1"));
+        QCOMPARE(sale.cell(1, ColLineNo), QStringLiteral("2"));
         QCOMPARE(sale.texts().grandTotal, QStringLiteral("40,00"));
     }
 
@@ -347,8 +347,8 @@ private slots:
         QVERIFY(sale.removeSelected());
         QCOMPARE(sale.rowCount(), 4);
         QCOMPARE(sale.selected(), 2);
-        QCOMPARE(sale.cell(2, ColBirimFiyat), QStringLiteral("40,00"));
-        QCOMPARE(sale.cell(3, ColSiraNo), QStringLiteral("4"));
+        QCOMPARE(sale.cell(2, ColUnitPrice), QStringLiteral("40,00"));
+        QCOMPARE(sale.cell(3, ColLineNo), QStringLiteral("4"));
         QCOMPARE(sale.texts().grandTotal, QStringLiteral("120,00"));
         sale.setSelected(3);
         QVERIFY(sale.removeSelected());

@@ -174,12 +174,12 @@ private slots:
         }
         QCOMPARE(sale.rowCount(), 1);
         QCOMPARE(sale.selected(), 0);
-        QTEST(sale.cell(0, ColStokKodu), "stockCode");
-        QTEST(sale.cell(0, ColMiktar), "quantity");
-        QTEST(sale.cell(0, ColTutar), "amount");
-        QTEST(sale.cell(0, ColToplamTutar), "total");
+        QTEST(sale.cell(0, ColStockCode), "stockCode");
+        QTEST(sale.cell(0, ColQuantity), "quantity");
+        QTEST(sale.cell(0, ColAmount), "amount");
+        QTEST(sale.cell(0, ColLineTotal), "total");
         QTEST(sale.texts().grandTotal, "total");
-        QCOMPARE(sale.cell(0, ColSiraNo), QStringLiteral("1"));
+        QCOMPARE(sale.cell(0, ColLineNo), QStringLiteral("1"));
     }
 
     // A weighed line stands alone: a second label, a scan of the product's
@@ -194,9 +194,9 @@ private slots:
         QCOMPARE(lookup.enterBarcode(sale, QStringLiteral("00042")).kind, EntryOutcome::Merged);
         QCOMPARE(lookup.enterStockCode(sale, QStringLiteral("KYM001")).kind, EntryOutcome::Merged);
         QCOMPARE(sale.rowCount(), 3);
-        QCOMPARE(sale.cell(0, ColMiktar), QStringLiteral("3"));
-        QCOMPARE(sale.cell(1, ColMiktar), QStringLiteral("0,750"));
-        QCOMPARE(sale.cell(2, ColMiktar), QStringLiteral("0,750"));
+        QCOMPARE(sale.cell(0, ColQuantity), QStringLiteral("3"));
+        QCOMPARE(sale.cell(1, ColQuantity), QStringLiteral("0,750"));
+        QCOMPARE(sale.cell(2, ColQuantity), QStringLiteral("0,750"));
         QCOMPARE(sale.texts().grandTotal, QStringLiteral("2.025,00"));
 
         // A weighed line first: the plain scan still makes a line of its own.
@@ -204,8 +204,8 @@ private slots:
         QCOMPARE(lookup.enterBarcode(second, QStringLiteral("2700042007507")).kind, EntryOutcome::Added);
         QCOMPARE(lookup.enterStockCode(second, QStringLiteral("KYM001")).kind, EntryOutcome::Added);
         QCOMPARE(second.rowCount(), 2);
-        QCOMPARE(second.cell(0, ColMiktar), QStringLiteral("0,750"));
-        QCOMPARE(second.cell(1, ColMiktar), QStringLiteral("1"));
+        QCOMPARE(second.cell(0, ColQuantity), QStringLiteral("0,750"));
+        QCOMPARE(second.cell(1, ColQuantity), QStringLiteral("1"));
     }
 
     // kur writes the section switched off with its defaults; a settings

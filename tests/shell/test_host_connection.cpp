@@ -92,7 +92,7 @@ private slots:
         HostConnection host;
         const HostConnectResult r = connectOnce(host, demoSettings());
         QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(u'\n')));
-        QVERIFY(r.masterOpen && r.companyOpen && r.cariOpen);
+        QVERIFY(r.masterOpen && r.companyOpen && r.customersOpen);
         QVERIFY(host.masterOpen() && host.companyOpen());
         QCOMPARE(host.vatTable().size(), 4);
         QCOMPARE(host.vatTable().at(3).number, QStringLiteral("4"));
@@ -150,7 +150,7 @@ private slots:
         const HostConnectResult r = connectOnce(host, demoSettings());
         QVERIFY(r.masterOpen);
         QCOMPARE(r.companyOpen, companyOpen);
-        QCOMPARE(r.cariOpen, companyOpen);
+        QCOMPARE(r.customersOpen, companyOpen);
         QCOMPARE(r.vat.size(), vatRows);
         if (error.isEmpty()) {
             QVERIFY(r.errors.isEmpty());
@@ -249,7 +249,7 @@ private slots:
         s.server = QStringLiteral("127.0.0.1,%1").arg(port);
         HostConnection host;
         const HostConnectResult r = connectOnce(host, s);
-        QVERIFY(!r.masterOpen && !r.companyOpen && !r.cariOpen);
+        QVERIFY(!r.masterOpen && !r.companyOpen && !r.customersOpen);
         QCOMPARE(r.errors.size(), 1);
         QVERIFY(!r.errors.at(0).isEmpty());
     }

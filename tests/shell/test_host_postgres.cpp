@@ -121,7 +121,7 @@ private slots:
         HostConnection host;
         const HostConnectResult r = connectOnce(host, m_server.connectionText());
         QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(u'\n') + m_server.log()));
-        QVERIFY(r.masterOpen && r.companyOpen && r.cariOpen);
+        QVERIFY(r.masterOpen && r.companyOpen && r.customersOpen);
         QCOMPARE(host.vatTable().size(), 4);
         QCOMPARE(host.vatTable().at(3).rate, QStringLiteral("20"));
         qint64 waited = 0;

@@ -201,9 +201,9 @@ private slots:
         QTest::addColumn<int>("filter");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("digits only") << int(KeyFilter::SadeceRakam) << "1a2,3.4-" << "1234";
-        QTest::newRow("digits and comma") << int(KeyFilter::RakamVirgul) << "12,50 TL." << "12,50";
-        QTest::newRow("digits and point") << int(KeyFilter::RakamNokta) << "192.168,1x" << "192.1681";
+        QTest::newRow("digits only") << int(KeyFilter::DigitsOnly) << "1a2,3.4-" << "1234";
+        QTest::newRow("digits and comma") << int(KeyFilter::DigitsAndComma) << "12,50 TL." << "12,50";
+        QTest::newRow("digits and point") << int(KeyFilter::DigitsAndDot) << "192.168,1x" << "192.1681";
     }
     void keyFilters()
     {

@@ -328,8 +328,8 @@ private slots:
         const InvoicePreview& preview = w.previewWidget()->preview();
         QCOMPARE(preview.pages.size(), 1);
         QCOMPARE(textCall(preview.pages.first(), QStringLiteral("A2026000099")).text, QStringLiteral("A2026000099"));
-        QCOMPARE(textCall(preview.pages.first(), sample.lines.at(3)[ColCinsi]).text, sample.lines.at(3)[ColCinsi]);
-        QCOMPARE(textCall(preview.pages.first(), sample.lines.at(4)[ColCinsi]).text, QString());
+        QCOMPARE(textCall(preview.pages.first(), sample.lines.at(3)[ColName]).text, sample.lines.at(3)[ColName]);
+        QCOMPARE(textCall(preview.pages.first(), sample.lines.at(4)[ColName]).text, QString());
     }
 
     // On a 1024×768 screen; every command has a key, every input a caption.

@@ -164,7 +164,7 @@ private slots:
             QCOMPARE(after, before);
         if (edit == u"move") {
             // The rest of the page stays where it was: the table, its rows, the totals.
-            for (const QString& text : {QStringLiteral("Ürün / Hizmet"), fixedSample().lines.first()[ColCinsi]})
+            for (const QString& text : {QStringLiteral("Ürün / Hizmet"), fixedSample().lines.first()[ColName]})
                 QCOMPARE(textCall(after.first(), text), textCall(before.first(), text));
             QCOMPARE(textCall(after.last(), QStringLiteral("GENEL TOPLAM")),
                      textCall(before.last(), QStringLiteral("GENEL TOPLAM")));
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(s.printedAt, demo.printedAt);
         QCOMPARE(s.lines.size(), 3);
         for (int i = 0; i < 3; ++i) {
-            for (SaleCol col : {ColBarkod, ColStokKodu, ColCinsi, ColKdv, ColBirimFiyat, ColMiktar, ColIndTop, ColToplamTutar})
+            for (SaleCol col : {ColBarcode, ColStockCode, ColName, ColVat, ColUnitPrice, ColQuantity, ColDiscountTotal, ColLineTotal})
                 QCOMPARE(s.lines.at(i)[col], demo.lines.at(i)[col]);
         }
         // A block cut short is left out.

@@ -13,19 +13,19 @@ SaleLine line(int number, const QString& barcode, const QString& code, const QSt
               const QString& unit, double price, double quantity, double discount)
 {
     SaleLine l;
-    l[ColSiraNo] = QString::number(number);
-    l[ColBarkod] = barcode;
-    l[ColStokKodu] = code;
-    l[ColCinsi] = name;
-    l[ColKdv] = rate;
-    l[ColBirim] = unit;
-    l[ColBirimFiyat] = Num::amount(price);
-    l[ColMiktar] = Num::plain(quantity);
+    l[ColLineNo] = QString::number(number);
+    l[ColBarcode] = barcode;
+    l[ColStockCode] = code;
+    l[ColName] = name;
+    l[ColVat] = rate;
+    l[ColUnit] = unit;
+    l[ColUnitPrice] = Num::amount(price);
+    l[ColQuantity] = Num::plain(quantity);
     const double amount = price * quantity;
-    l[ColTutar] = Num::money(amount);
-    l[ColInd] = Num::amount(quantity > 0 ? discount / quantity : 0);
-    l[ColIndTop] = Num::money(discount);
-    l[ColToplamTutar] = Num::money(amount - discount);
+    l[ColAmount] = Num::money(amount);
+    l[ColDiscount] = Num::amount(quantity > 0 ? discount / quantity : 0);
+    l[ColDiscountTotal] = Num::money(discount);
+    l[ColLineTotal] = Num::money(amount - discount);
     return l;
 }
 
@@ -119,11 +119,11 @@ QList<RecordedSale> readMovementFile(const QByteArray& bytes)
                               cut(text, 89, 80), cut(text, 173, 2), QString(), price.value_or(0),
                               quantity.value_or(0), discount.value_or(0));
             // The prices and totals as recorded, not as recomputed here.
-            l[ColBirimFiyat] = cut(text, 176, 12);
-            l[ColMiktar] = cut(text, 189, 12);
-            l[ColIndTop] = cut(text, 202, 12);
-            l[ColToplamTutar] = cut(text, 215, 12);
-            l[ColDep] = cut(text, 170, 2);
+            l[ColUnitPrice] = cut(text, 176, 12);
+            l[ColQuantity] = cut(text, 189, 12);
+            l[ColDiscountTotal] = cut(text, 202, 12);
+            l[ColLineTotal] = cut(text, 215, 12);
+            l[ColDepartment] = cut(text, 170, 2);
             current.source.lines << l;
         } else if (open && text == u"06-SON") {
             if (!current.source.lines.isEmpty()) {
