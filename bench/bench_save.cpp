@@ -86,7 +86,7 @@ void BM_WholeSave(benchmark::State& state)
         Checkout::Request request;
         request.sale = tenLineSale(number++);
         request.dailyTotal = DailyTotals::Kind::Cash;
-        request.amount = 125;
+        request.amount = Money::fromKurus(12500);
         request.posFile = Checkout::PosFileJob{QStringLiteral("nakit"), QStringLiteral("3")};
         if (!checkout.record(request).recorded)
             state.SkipWithError("save failed");

@@ -14,6 +14,11 @@
 # on the same floor may include each other one way only, and never round in
 # a circle. Every include that breaks this is listed; the exit status is 1.
 #
+# It also checks that no money passes through a double on the register
+# road (the flow, its journal and panel, the checkout, the takings, the sale
+# finisher and recorder, the register simulator): money is Money there; a
+# line that hands an amount to a text or a widget says so with "// edge".
+#
 # Usage: scripts/check-floors.sh [SRC_DIR]   (default: src/ of this checkout)
 set -euo pipefail
 
@@ -24,6 +29,23 @@ if [ ! -d "$src" ]; then
 fi
 
 floors="shell=1 config=2 sales=3 printing=4 records=5 register=5 customers=5 cashbook=5 invoice=5 app=6 main=7"
+
+money_files() {
+  find "$1/register" -type f \( -name '*.cpp' -o -name '*.h' \)
+  for f in records/checkout records/register_takings app/sale_finisher app/sale_recorder; do
+    ls "$1/$f".cpp "$1/$f".h 2>/dev/null
+  done
+  ls "$1"/../tools/kasakopru/register_simulator.* 2>/dev/null
+}
+money=$(money_files "$src" | sort | xargs grep -nHwE 'double|llround|parseOr' 2>/dev/null |
+  grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' | grep -v '// edge' || true)
+if [ -n "$money" ]; then
+  echo "check-floors: money held as a double on the register road (use Money, or mark a text edge with // edge):"
+  echo "$money" | sed 's/^/  /'
+  money_bad=1
+else
+  money_bad=0
+fi
 
 cd "$src"
 # One line per include of another folder: "file<TAB>included path".
@@ -112,3 +134,4 @@ END {
     exit bad
 }
 '
+[ "$money_bad" = 0 ]

@@ -12,7 +12,7 @@
 #include "sales/sales_settings.h"
 #include "shell/message.h"
 
-#include "shell/numbers.h"
+#include "shell/money.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,21 +20,19 @@
 
 #include <algorithm>
 
-#include <cmath>
-
 namespace {
 
-qint64 kurusOf(const QString& amount)
+Money moneyOf(const QString& amount)
 {
-    return std::llround(Num::parseOr(amount, 0) * 100);
+    return Money::parse(amount).value_or(Money());
 }
 
 // What a cash sale's customer handed over: the cash given (F10) and any card
 // share, or exactly the total when no cash given was typed.
-qint64 paidKurus(const Sale& sale)
+Money paidMoney(const Sale& sale)
 {
-    const qint64 handed = kurusOf(sale.texts().handedOver);
-    return handed > 0 ? handed + kurusOf(sale.texts().card) : kurusOf(sale.texts().grandTotal);
+    const Money handed = moneyOf(sale.texts().handedOver);
+    return handed > Money() ? handed + moneyOf(sale.texts().card) : moneyOf(sale.texts().grandTotal);
 }
 
 } // namespace
@@ -169,13 +167,13 @@ std::optional<DailyTotals::Kind> SaleFinisher::recordWithDialog(int index, bool 
 {
     const Sale& sale = *m_parts.tabs->sale(index);
     // Read before the save clears the sale.
-    const qint64 total = kurusOf(sale.texts().grandTotal), paid = paidKurus(sale);
+    const Money total = moneyOf(sale.texts().grandTotal), paid = paidMoney(sale);
     const auto recorded = SaleRecorder::recordWithDialog(sale, recordInputs(), receipt, m_window);
     if (!recorded)
         return std::nullopt;
     clearAfterSave(index, recorded->result);
     if (recorded->kind == DailyTotals::Kind::Cash)
-        m_parts.header->showLastSale(total, paid);
+        m_parts.header->showLastSale(total.kurus(), paid.kurus());
     return recorded->kind;
 }
 
@@ -198,7 +196,8 @@ void SaleFinisher::recordRegisterSale(const RegisterRecord& record)
     // The sale the register was paid for is recorded, whatever the window shows now.
     const auto result = SaleRecorder::recordRegisterSale(record, recordInputs(), m_receiptMode);
     if (!result)
-        return;
+        return; // still paid on the register: F2 records it again, nothing is sent again
+    m_parts.registerController->recorded();
     const int index = m_registerTab;
     Sale* s = m_parts.tabs->sale(index);
     const bool same = s && std::equal(s->lines().begin(), s->lines().end(), record.sale.lines.begin(),
@@ -239,6 +238,11 @@ void SaleFinisher::restoreSentSale()
     s->setPaymentText(Sale::PaymentBox::Card, entry->sale.card);
     s->recomputePayment();
     m_parts.header->receiptNumberBox()->setText(entry->sale.receiptNumber);
+    if (entry->paid) {
+        // Paid on the register before the till stopped: recorded, never sent again.
+        QTimer::singleShot(0, this, [this] { m_parts.registerController->recordPaidSale(); });
+        return;
+    }
     const QString text = QStringLiteral("Yazarkasaya gönderilen %1 fişi (toplam %2) ödenmeden kalmıştı; satış ekrana "
                                         "geri kondu. Yazarkasaya bağlanınca F2 ile açıp ödemeyi alın ya da İptal (Esc) "
                                         "ile fişi iptal edin.")

@@ -14,7 +14,7 @@ Checkout::Request SaleRecorder::request(const Sale& sale, const Inputs& in)
 {
     Checkout::Request request;
     request.sale = MovementFile::fromSale(sale, in.receiptNumber, in.invoiceNumber, Clock::now());
-    request.amount = Num::parseOr(sale.texts().grandTotal, 0);
+    request.amount = Money::parse(sale.texts().grandTotal).value_or(Money());
     return request;
 }
 
@@ -40,7 +40,7 @@ std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const Sale&
                                                                      bool receipt, QWidget* parent)
 {
     const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(sale.texts().grandTotal, 0), parent);
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Sale, Num::parseOr(sale.texts().grandTotal, 0), parent); // edge: shown
     if (!kind)
         return std::nullopt;
     Checkout::Request r = request(sale, in);
@@ -59,7 +59,7 @@ std::optional<SaleRecorder::Recorded> SaleRecorder::recordWithDialog(const Sale&
 std::optional<Checkout::Result> SaleRecorder::recordReturn(const Sale& sale, const Inputs& in, QWidget* parent)
 {
     const std::optional<DailyTotals::Kind> kind =
-        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(sale.texts().grandTotal, 0), parent);
+        RecordTypeDialog::ask(RecordTypeDialog::Mode::Return, Num::parseOr(sale.texts().grandTotal, 0), parent); // edge: shown
     if (kind != DailyTotals::Kind::Return)
         return std::nullopt;
     Checkout::Request r = request(sale, in);
@@ -75,26 +75,26 @@ std::optional<Checkout::Result> SaleRecorder::recordRegisterSale(const RegisterR
     Checkout::Request r;
     r.sale = MovementFile::SaleRecord{sent.receiptNumber, Clock::now(), sent.customer, sent.invoiceNumber,
                                 sent.lines,         sent.grandTotal, record.cash,  record.card};
-    r.amount = Num::parseOr(sent.grandTotal, 0);
+    r.amount = sent.total();
     r.asReturn = record.asReturn;
     if (!record.asReturn) {
         r.invoice = in.invoice;
+        // The POS file carries what the register took by card, not the window's field.
+        const Money card = record.registerCard();
         if (receiptMode)
-            r.posFile = Checkout::PosFileJob{record.paymentKind, in.cardNumber};
+            r.posFile = Checkout::PosFileJob{paymentKindWord(card > Money() ? PaymentKind::Card : PaymentKind::Cash),
+                                             in.cardNumber, card > Money() ? card.text() : QString()};
     }
-    const Checkout::Result result = Checkout(in.folder, in.registerName).record(r);
-    if (!result.recorded || record.asReturn)
-        return report(result);
+    // What the register took joins the save (a return's as money paid out),
+    // so a crash or a full disk cannot keep the block without it.
+    const qint64 sign = record.asReturn ? -1 : 1;
     RegisterTakings::Receipt taken;
     taken.number = sent.receiptNumber;
-    taken.cash = record.registerCash;
+    taken.cash = sign * record.registerCash.kurus();
     for (int k = 0; k < 3; ++k)
-        taken.banks[k] = record.registerBanks[k];
-    QString error;
-    Checkout::Result shown = result;
-    if (!RegisterTakings::append(in.folder.haraketDir(), in.registerName, Clock::today(), taken, &error))
-        shown.warnings.append(QStringLiteral("Yazarkasa tahsilatı kaydedilemedi: ") + error);
-    return report(shown);
+        taken.banks[k] = sign * record.registerBanks[k].kurus();
+    r.takings = taken;
+    return report(Checkout(in.folder, in.registerName).record(r));
 }
 
 void SaleRecorder::printReceipt(const Sale& sale, const Inputs& in)

@@ -35,7 +35,16 @@ struct SaveNote {
     QString totalKey;
     bool totalsExisted = false;
     QString oldTotal, newTotal;
+    QString takingsFile;         // OKC<ddMMyy>.<register>, when the register took the sale
+    qint64 takingsSizeBefore = 0;
+    QString takingsLine;         // without its CR LF
 };
+
+QByteArray takingsBytes(const SaveNote& note)
+{
+    return TextCodec::toCp1254(note.takingsLine + QStringLiteral("\r\n"));
+}
+
 
 bool writeNote(const QString& path, const SaveNote& note, QString* error, DurableFile::FolderSync folderSync)
 {
@@ -47,7 +56,10 @@ bool writeNote(const QString& path, const SaveNote& note, QString* error, Durabl
         + QStringLiteral("tur=") + note.totalKey + QStringLiteral("\r\n")
         + QStringLiteral("vardi=") + (note.totalsExisted ? u'1' : u'0') + QStringLiteral("\r\n")
         + QStringLiteral("eski=") + note.oldTotal + QStringLiteral("\r\n")
-        + QStringLiteral("yeni=") + note.newTotal + QStringLiteral("\r\n");
+        + QStringLiteral("yeni=") + note.newTotal + QStringLiteral("\r\n")
+        + QStringLiteral("okc=") + note.takingsFile + QStringLiteral("\r\n")
+        + QStringLiteral("okcboy=") + QString::number(note.takingsSizeBefore) + QStringLiteral("\r\n")
+        + QStringLiteral("okcsatir=") + note.takingsLine + QStringLiteral("\r\n");
     return DurableFile::replace(path, TextCodec::toCp1254(text), error, folderSync);
 }
 
@@ -66,6 +78,9 @@ std::optional<SaveNote> readNote(const QString& path)
     note.totalsExisted = key("vardi") == QLatin1String("1");
     note.oldTotal = key("eski");
     note.newTotal = key("yeni");
+    note.takingsFile = key("okc");
+    note.takingsSizeBefore = key("okcboy").toLongLong();
+    note.takingsLine = key("okcsatir");
     return note;
 }
 
@@ -85,6 +100,33 @@ bool cutBack(const QString& path, qint64 size)
         return QFile::remove(path);
     QFile file(path);
     return file.resize(size);
+}
+
+// The takings line stands once after the block: a part of one is cut off
+// and the line written again.
+bool settleTakings(const SaveNote& note, const QString& haraket, bool blockStands, QString* error)
+{
+    if (note.takingsFile.isEmpty())
+        return true;
+    const QString path = haraket + u'/' + note.takingsFile;
+    const QByteArray line = takingsBytes(note);
+    const qint64 size = QFileInfo(path).size();
+    if (blockStands && size == note.takingsSizeBefore + line.size())
+        return true;
+    if (size > note.takingsSizeBefore && !cutBack(path, note.takingsSizeBefore)) {
+        if (error)
+            *error = QStringLiteral("Yarım kalan yazarkasa tahsilatı temizlenemedi: ") + path;
+        return false;
+    }
+    if (!blockStands)
+        return true;
+    QString why;
+    if (!DurableFile::append(path, line, &why)) {
+        if (error)
+            *error = QStringLiteral("Yazarkasa tahsilatı kaydedilemedi: ") + why;
+        return false;
+    }
+    return true;
 }
 
 // Keeps the noted total (the block stands) or puts the old one back and
@@ -115,6 +157,8 @@ bool settleSaveNote(const SaveNote& note, const QString& haraket, const QString&
             return false;
         }
     }
+    if (!settleTakings(note, haraket, blockStands, error))
+        return false;
     // The note goes without a sync of its own: a note that comes back after
     // a power cut is settled again the same way.
     if (!QFile::remove(notePath) && QFileInfo::exists(notePath)) {
@@ -231,19 +275,28 @@ Checkout::Result Checkout::record(const Request& request) const
         if (saveNote)
             settleSaveNote(*saveNote, haraket, notePath(), blockStands, nullptr);
     };
-    if (request.dailyTotal) {
-        // The note first, then the total, then the block: whatever stops the
-        // save, the note tells which of them to keep.
+    if (request.dailyTotal || request.takings) {
+        // The note first, then the total, then the block and the takings
+        // line: whatever stops the save, the note tells which to keep.
         const QString totalsPath = DailyTotals::path(haraket, Clock::today());
         SaveNote& note = saveNote.emplace();
         note.movementFile = movementName;
         note.sizeBefore = QFileInfo(movementPath).size();
         note.blockSize = block.size();
-        note.totalsFile = DailyTotals::fileName(Clock::today());
-        note.totalKey = DailyTotals::key(*request.dailyTotal);
-        note.totalsExisted = QFileInfo::exists(totalsPath);
-        note.oldTotal = DailyTotals::readText(totalsPath, *request.dailyTotal);
-        note.newTotal = Num::plain(Num::parseOr(note.oldTotal, 0) + request.amount);
+        if (request.dailyTotal) {
+            note.totalsFile = DailyTotals::fileName(Clock::today());
+            note.totalKey = DailyTotals::key(*request.dailyTotal);
+            note.totalsExisted = QFileInfo::exists(totalsPath);
+            note.oldTotal = DailyTotals::readText(totalsPath, *request.dailyTotal);
+            // The stored total is text; it is added to in whole kuruş.
+            const Money old = Money::parse(note.oldTotal).value_or(Money());
+            note.newTotal = Num::plain((old + request.amount).toDouble());
+        }
+        if (request.takings) {
+            note.takingsFile = RegisterTakings::fileName(Clock::today(), m_registerName);
+            note.takingsSizeBefore = QFileInfo(haraket + u'/' + note.takingsFile).size();
+            note.takingsLine = TextCodec::fromCp1254(RegisterTakings::line(*request.takings)).chopped(2);
+        }
         QString noteError;
         // The numbers and the note must stand before the total and the
         // block change: one sync of the program folder puts both names down.
@@ -258,7 +311,7 @@ Checkout::Result Checkout::record(const Request& request) const
         // The total's new name is put down with the block's folder below;
         // until then the note answers for it.
         QString totalError;
-        if (!DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal, &totalError,
+        if (request.dailyTotal && !DailyTotals::writeText(totalsPath, *request.dailyTotal, note.newTotal, &totalError,
                                     DurableFile::FolderSync::ByCaller)) {
             settle(false);
             putNumbersBack();
@@ -269,7 +322,7 @@ Checkout::Result Checkout::record(const Request& request) const
     }
 
     QString blockError;
-    if (!request.dailyTotal && !DurableFile::syncFolder(m_folder.dir(), &blockError)) {
+    if (!saveNote && !DurableFile::syncFolder(m_folder.dir(), &blockError)) {
         putNumbersBack();
         result.error = QStringLiteral("Kayıt başlatılamadı: ") + blockError;
         return result;
@@ -280,7 +333,7 @@ Checkout::Result Checkout::record(const Request& request) const
     bool blockStands = DurableFile::append(movementPath, block, &blockError, DurableFile::FolderSync::ByCaller);
     if (blockStands && !DurableFile::syncFolder(haraket, &blockError)) {
         blockStands = false;
-        if (!request.dailyTotal) // with a note, settling it cuts the block off
+        if (!saveNote) // with a note, settling it cuts the block off
             cutBack(movementPath, sizeBefore);
     }
     if (!blockStands) {
@@ -292,8 +345,12 @@ Checkout::Result Checkout::record(const Request& request) const
         return result;
     }
     result.recorded = true;
-    // The block and its total stand; a note left behind is settled the same way at the next start.
-    settle(true);
+    // The block and its total stand; the takings line follows. A note left
+    // behind (a takings line that could not be written) is settled the same
+    // way at the next start or before the next save.
+    QString takingsError;
+    if (saveNote && !settleSaveNote(*saveNote, haraket, notePath(), true, &takingsError))
+        result.warnings.append(takingsError + QStringLiteral("\nKasa yeniden açılınca ya da sonraki satışta tekrar denenecek."));
 
     if (request.receipt) {
         const QString warning = printReceipt(*request.receipt);
@@ -305,7 +362,10 @@ Checkout::Result Checkout::record(const Request& request) const
         QByteArray bytes;
         QString posError;
         result.posFileWritten = PosExport::build(request.sale.lines, request.posFile->paymentKind,
-                                                 request.posFile->cardNumber, request.sale.card, &bytes, &posError)
+                                                 request.posFile->cardNumber,
+                                                 request.posFile->cardAmount.isEmpty() ? request.sale.card
+                                                                                       : request.posFile->cardAmount,
+                                                 &bytes, &posError)
             && PosExport::write(m_folder.posfisDir(), m_registerName, bytes, &posError);
         if (!result.posFileWritten) {
             // The file there is the previous sale's: it must never go out as this one's.

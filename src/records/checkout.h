@@ -7,6 +7,8 @@
 #include "records/movement_file.h"
 #include "records/numbering.h"
 #include "records/receipt.h"
+#include "records/register_takings.h"
+#include "shell/money.h"
 
 #include <QDate>
 #include <QString>
@@ -25,9 +27,12 @@ class PrinterService;
 //   2. a note of the save in progress (kayit.tkm) says which block and
 //      which total belong together, with the total as it stood;
 //   3. the day's total is written;
-//   4. the block is appended whole or not at all, and the note removed.
-// A save interrupted between 2 and 4 is finished (whole block) or taken
-// back (no block, or part of one) from the note at the next start. A save
+//   4. the block is appended whole or not at all, then the register's
+//      takings line of a sale the register was paid for, and the note is
+//      removed.
+// A save interrupted between 2 and 4 is finished (whole block: its total
+// and takings line) or taken back (no block, or part of one) from the note
+// at the next start. A save
 // that fails before its block stands puts every file back as it was, and
 // the sale stays on the screen to be saved again.
 class Checkout {
@@ -42,8 +47,13 @@ public:
     };
 
     struct PosFileJob {
+        PosFileJob(QString kind, QString number, QString amount = QString())
+            : paymentKind(std::move(kind)), cardNumber(std::move(number)), cardAmount(std::move(amount))
+        {
+        }
         QString paymentKind; // "nakit", "kredi"
         QString cardNumber;  // kredino of param.tkm
+        QString cardAmount;  // what the card paid; empty: the sale's card field
     };
 
     struct Request {
@@ -52,7 +62,9 @@ public:
         // The record-type choice and what the day's total of that kind grows
         // by; none when the register took the payment.
         std::optional<DailyTotals::Kind> dailyTotal;
-        double amount = 0;
+        Money amount;
+        // What the register took for the sale: its line joins the block.
+        std::optional<RegisterTakings::Receipt> takings;
         // The invoice counter of the sale's customer kind is stored (not for
         // a return).
         Numbering::InvoiceCounters* invoice = nullptr;

@@ -4,6 +4,7 @@
 #include "records/daily_totals.h"
 #include "records/movement_file.h"
 #include "records/register_takings.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/textcodec.h"
 
@@ -160,7 +161,7 @@ QStringList dayFiles(const QString& haraketDir, const QDate& date)
 
 qint64 kurus(double value)
 {
-    return std::llround(value * 100);
+    return Money::round(value).kurus();
 }
 
 } // namespace
@@ -226,6 +227,10 @@ DaySummary DaySummary::read(const QString& haraketDir, const QDate& date)
     for (const QString& name : namedDayFiles(haraketDir, takingsPrefix)) {
         for (const RegisterTakings::Receipt& r : RegisterTakings::read(QDir(haraketDir).filePath(name))) {
             ++s.registerReceipts;
+            if (r.total() < 0) { // a return the register paid out
+                s.fromRegisters.returns += static_cast<double>(-r.total()) / 100;
+                continue;
+            }
             s.fromRegisters.cash += static_cast<double>(r.cash) / 100;
             s.fromRegisters.card += static_cast<double>(r.card()) / 100;
         }
@@ -254,7 +259,7 @@ QList<DaySummary::PaymentRow> DaySummary::paymentRows() const
         {"Kredi Kartı", fromBlocks.card, fromRegisters.card, file.card, false},
         {"Satış Toplamı", fromBlocks.cash + fromBlocks.card, fromRegisters.cash + fromRegisters.card,
          file.cash + file.card, true},
-        {"İade", fromBlocks.returns, 0, file.returns, true},
+        {"İade", fromBlocks.returns, fromRegisters.returns, file.returns, true},
     };
     QList<PaymentRow> rows;
     for (const Source& source : sources) {

@@ -3,6 +3,7 @@
 
 #include "records/movement_file.h"
 #include "sales/payment_kind.h"
+#include "shell/money.h"
 #include "shell/durable_file.h"
 #include "shell/numbers.h"
 #include "shell/system_reason.h"
@@ -39,8 +40,9 @@ bool build(const QList<SaleLine>& lines, const QString& odemetipi, const QString
     const std::optional<PaymentKind> kind = paymentKindOf(odemetipi);
     if (kind == PaymentKind::Card) {
         // The reading program stops at a grouping point: 1.234,50 goes as 1234.50.
-        const std::optional<double> card = Num::parse(cardAmount);
-        const QString amount = card ? Num::fixed(*card, 1, 2, u'.') : QString(cardAmount).replace(u',', u'.');
+        const std::optional<Money> card = Money::parse(cardAmount);
+        const QString amount = card ? QString(card->text()).remove(u'.').replace(u',', u'.')
+                                    : QString(cardAmount).replace(u',', u'.');
         out += TextCodec::toCp1254(QStringLiteral("KREDI;") + kredino + QStringLiteral(";;;;") + amount
                                    + QStringLiteral(";\r\n"));
     }

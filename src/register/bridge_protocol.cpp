@@ -61,7 +61,7 @@ Message readReceiptInfo(const QStringList& fields)
         return ofKind(Received::Other);
     if (!hasField(fields, 2))
         return unreadable(QStringLiteral("FisBilgileri: tutar yok"));
-    const auto value = Num::parse(fields.at(2));
+    const auto value = Money::parse(fields.at(2));
     if (!value)
         return unreadable(QStringLiteral("FisBilgileri: tutar sayı değil: ") + fields.at(2));
     Message m = ofKind(r);
@@ -74,7 +74,7 @@ Message readPaymentRow(const QStringList& fields)
 {
     if (!hasField(fields, 9))
         return unreadable(QStringLiteral("OdemeListesi: alan eksik"));
-    const auto value = Num::parse(fields.at(6));
+    const auto value = Money::parse(fields.at(6));
     if (!value)
         return unreadable(QStringLiteral("OdemeListesi: tutar sayı değil: ") + fields.at(6));
     Message m = ofKind(Received::PaymentListRow);

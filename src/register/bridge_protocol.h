@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sales/sale_model.h"
+#include "shell/money.h"
 
 #include <QList>
 #include <QString>
@@ -82,7 +83,7 @@ struct PaymentRow {
 struct Message {
     Received kind = Received::Unreadable;
     QString text;   // Alert, the list items; the amount text as received for the amounts
-    double amount = 0; // the amount kinds and PaymentListRow
+    Money amount;      // the amount kinds and PaymentListRow
     PaymentRow row;    // PaymentListRow
     QString error;     // Unreadable: why, for the log
 };

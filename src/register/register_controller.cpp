@@ -69,7 +69,7 @@ RegisterController::RegisterController(const ProgramFolder& folder, QWidget* win
     connect(m_panel, &RegisterPaymentPanel::commandClicked, this, &RegisterController::runCommand);
     connect(m_panel, &RegisterPaymentPanel::cancelPaymentClicked, this,
             [this] { apply(m_flow.cancelPayment(m_panel->selectedPayment())); });
-    connect(m_panel, &RegisterPaymentPanel::cancelReceiptClicked, this, [this] { apply(m_flow.cancelReceipt()); });
+    connect(m_panel, &RegisterPaymentPanel::cancelReceiptClicked, this, [this] { apply(m_flow.pressEscape()); });
     connect(m_panel, &RegisterPaymentPanel::logClicked, this, [this] {
         m_flow.toggleLog();
         refresh();
@@ -120,10 +120,23 @@ std::optional<SentReceiptJournal::Entry> RegisterController::restoreSentSale()
 {
     const std::optional<SentReceiptJournal::Entry> entry = m_flow.journal().read();
     if (entry) {
-        m_flow.restoreSentSale(entry->sale, entry->asReturn);
+        // A paid one is recorded by recordPaidSale(), once the window stands.
+        m_flow.restoreSentSale(*entry);
         refresh();
     }
     return entry;
+}
+
+void RegisterController::recordPaidSale()
+{
+    if (m_flow.phase() == RegisterPhase::Paid)
+        apply(m_flow.openSale(m_flow.heldSale()));
+}
+
+void RegisterController::recorded()
+{
+    m_flow.recorded();
+    refresh();
 }
 
 void RegisterController::restartBridge()
@@ -151,8 +164,7 @@ void RegisterController::storePaymentKind(const QString& kind)
 
 void RegisterController::openSale(const RegisterSale& sale)
 {
-    m_flow.openSale(sale);
-    refresh();
+    apply(m_flow.openSale(sale));
 }
 
 void RegisterController::openReturn(const RegisterSale& sale)
@@ -213,7 +225,7 @@ void RegisterController::apply(const RegisterEffects& effects)
     if (effects.record) {
         emit recordRequested(*effects.record);
         if (effects.record->paidInCash && !effects.record->asReturn)
-            emit cashSalePaid(effects.record->totalKurus, effects.record->paidKurus);
+            emit cashSalePaid(effects.record->total.kurus(), effects.record->paid.kurus());
     }
     refresh();
 }

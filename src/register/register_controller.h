@@ -53,6 +53,10 @@ public:
     // The sale a crash left on the register, from the journal: held again
     // and returned, so the window can put it back.
     std::optional<SentReceiptJournal::Entry> restoreSentSale();
+    // A restored sale the register had been paid for: recorded now.
+    void recordPaidSale();
+    // The record asked for with recordRequested stands: the receipt is over.
+    void recorded();
     // F12 goes to the register: paired and giderp "1".
     bool returnsThroughRegister() const;
     // What the payment-mode keys may reach now.

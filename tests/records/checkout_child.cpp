@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         sale.card = QStringLiteral("0,00");
         Checkout::Request request;
         request.sale = sale;
-        request.amount = Num::parseOr(total, 0);
+        request.amount = Money::parse(total).value_or(Money());
         request.asReturn = i % 5 == 0;
         request.dailyTotal = request.asReturn ? DailyTotals::Kind::Return
                                               : (i % 2 ? DailyTotals::Kind::Cash : DailyTotals::Kind::Card);

@@ -3,6 +3,7 @@
 #include "folder_setup.h"
 #include "records/checkout.h"
 #include "records/pos_export.h"
+#include "records/register_takings.h"
 #include "sales/sales_settings.h"
 #include "shell/clock.h"
 #include "shell/inifile.h"
@@ -57,7 +58,7 @@ private:
         Checkout::Request request;
         request.sale = saleOf(fisno, total);
         request.dailyTotal = kind;
-        request.amount = Num::parseOr(total, 0);
+        request.amount = Money::parse(total).value_or(Money());
         return request;
     }
 
@@ -411,6 +412,78 @@ private slots:
         qInfo("save steps %lld, faults injected %lld, saves recorded despite a fault %d, "
               "partial blocks or half files 0, duplicate numbers 0, totals differing from the blocks 0",
               steps, faults, recorded);
+    }
+
+    // A sale the register was paid for: its block and its takings line
+    // stand together or not at all, whatever step of the save fails, once
+    // the next start (or the next save) settled what the fault left.
+    void registerSaleKeepsItsTakingsLine_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("asReturn");
+        QTest::newRow("one step fails") << int(InjectedFaults::Mode::Once) << false;
+        QTest::newRow("disk full from a step on") << int(InjectedFaults::Mode::FullDisk) << false;
+        QTest::newRow("a return, disk full") << int(InjectedFaults::Mode::FullDisk) << true;
+    }
+    void registerSaleKeepsItsTakingsLine()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, asReturn);
+        const QString takings = folder().haraketDir() + u'/' + RegisterTakings::fileName(kNow.date(), QStringLiteral("001"));
+        auto paidOnRegister = [&](const QString& fisno) {
+            Checkout::Request request = saleRequest(fisno, QStringLiteral("29,00"), DailyTotals::Kind::Cash);
+            request.dailyTotal.reset();
+            request.asReturn = asReturn;
+            RegisterTakings::Receipt taken;
+            taken.number = fisno;
+            taken.cash = asReturn ? -900 : 900;
+            taken.banks[1] = asReturn ? -2000 : 2000;
+            request.takings = taken;
+            request.posFile = Checkout::PosFileJob{QStringLiteral("kredi"), QStringLiteral("3"), QStringLiteral("20,00")};
+            return checkout().record(request);
+        };
+        QVERIFY(paidOnRegister(QStringLiteral("0041")).recorded);
+        // What the register took went with the block, and the POS file says what its card took.
+        QCOMPARE(RegisterTakings::read(takings).size(), 1);
+        QVERIFY(readAll(PosExport::localPath(folder().posfisDir(), QStringLiteral("001"))).contains("KREDI;3;;;;20.00;"));
+        const QStringList files{folder().paramTkm(), movementPath(), takings};
+        QList<QByteArray> before;
+        for (const QString& f : files)
+            before.append(readAll(f));
+        qint64 steps = 0;
+        {
+            InjectedFaults count;
+            QVERIFY(paidOnRegister(QStringLiteral("0042")).recorded);
+            steps = count.count();
+        }
+        const QByteArray blocksAfter = readAll(movementPath());
+        for (qint64 n = 1; n <= steps; ++n) {
+            for (int i = 0; i < files.size(); ++i) {
+                QFile f(files.at(i));
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(before.at(i));
+            }
+            QFile::remove(checkout().notePath());
+            {
+                InjectedFaults fail(n, ENOSPC, static_cast<InjectedFaults::Mode>(mode));
+                paidOnRegister(QStringLiteral("0042"));
+            }
+            QString error;
+            QVERIFY2(checkout().repairInterruptedSave(&error), qPrintable(error));
+            const QString row = QStringLiteral("step %1: ").arg(n);
+            const bool blockStands = readAll(movementPath()) == blocksAfter;
+            QVERIFY2(blockStands || readAll(movementPath()) == before.at(1), qPrintable(row + QStringLiteral("half a block")));
+            int unread = 0;
+            const QList<RegisterTakings::Receipt> lines = RegisterTakings::read(takings, &unread);
+            QCOMPARE(unread, 0);
+            QVERIFY2(lines.size() == (blockStands ? 2 : 1),
+                     qPrintable(row + QStringLiteral("%1 takings lines with the block %2")
+                                          .arg(lines.size())
+                                          .arg(blockStands ? QStringLiteral("standing") : QStringLiteral("gone"))));
+            QCOMPARE(lines.first().number, QStringLiteral("0041"));
+            if (blockStands)
+                QCOMPARE(lines.last().total(), asReturn ? -2900 : 2900);
+        }
     }
 
     // A till killed at any moment of its saves leaves whole blocks, no

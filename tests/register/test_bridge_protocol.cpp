@@ -194,7 +194,7 @@ private slots:
             QVERIFY(!m.error.isEmpty());
         if (!value.isEmpty())
             QCOMPARE(m.text, value);
-        QCOMPARE(m.amount, amount);
+        QCOMPARE(m.amount.toDouble(), amount);
     }
 
     void paymentRowFields()

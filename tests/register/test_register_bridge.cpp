@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -59,13 +60,23 @@ QStringList logLines(const QString& folder)
 // signals drive the flow and the flow's effects go back to the bridge.
 class Till : public QObject {
 public:
-    explicit Till(const QString& folder)
-        : bridge(startedBridge(folder, this)), flow(folder + QStringLiteral("/okcsonfis.tkm"))
+    // With `journal`, records stand at once (recorded() follows), as the window's save does.
+    explicit Till(const QString& folder, const QString& journal = QString())
+        : bridge(startedBridge(folder, this)), flow(folder + QStringLiteral("/okcsonfis.tkm"), journal),
+          saves(!journal.isEmpty())
     {
         QObject::connect(bridge, &RegisterBridge::opened, this, [this] { apply(flow.bridgeOpened()); });
         QObject::connect(bridge, &RegisterBridge::closed, this, [this] { apply(flow.bridgeClosed()); });
-        QObject::connect(bridge, &RegisterBridge::messageReceived, this,
-                         [this](const QString& text) { apply(flow.receiveMessage(text)); });
+        QObject::connect(bridge, &RegisterBridge::messageReceived, this, [this](const QString& text) {
+            if (dead)
+                return;
+            apply(flow.receiveMessage(text));
+            // Killed between two messages: nothing more is heard, sent or saved.
+            if (++received >= killAfter) {
+                dead = true;
+                tick.stop();
+            }
+        });
         tick.setInterval(20);
         QObject::connect(&tick, &QTimer::timeout, this, [this] {
             if (flow.paymentPolling())
@@ -76,6 +87,8 @@ public:
 
     void apply(const RegisterEffects& e)
     {
+        if (dead)
+            return;
         for (const QString& text : e.send)
             bridge->send(text);
         if (e.openBridge)
@@ -84,12 +97,19 @@ public:
             errors.append(e.errorText);
         if (!e.alertText.isEmpty())
             alerts.append(e.alertText);
-        if (e.record)
+        if (e.record) {
             records.append(*e.record);
+            if (saves)
+                flow.recorded();
+        }
     }
 
     RegisterBridge* bridge;
     RegisterSaleFlow flow;
+    bool saves = false;
+    int received = 0;
+    int killAfter = std::numeric_limits<int>::max();
+    bool dead = false;
     QTimer tick;
     QList<RegisterRecord> records;
     QStringList errors;
@@ -282,8 +302,8 @@ private slots:
         QCOMPARE(till.records.first().paymentKind, kind);
         QCOMPARE(till.records.first().cash, cash);
         QCOMPARE(till.records.first().card, card);
-        QCOMPARE(till.records.first().registerCash, registerCash);
-        QCOMPARE(till.records.first().registerBanks[2], registerBank3);
+        QCOMPARE(till.records.first().registerCash.kurus(), registerCash);
+        QCOMPARE(till.records.first().registerBanks[2].kurus(), registerBank3);
         QVERIFY(!till.flow.view().open);
         const QStringList log = logLines(dir->path());
         QVERIFY(log.contains(QStringLiteral("satis|SatisEkle|2|SÜT / 1L|10|1|0|1.030,00|0||")));
@@ -291,6 +311,76 @@ private slots:
                                                                : QStringLiteral("Kredi|2|1|1055,00|1|"));
         QVERIFY(till.errors.isEmpty());
         QVERIFY(till.alerts.isEmpty());
+    }
+
+    // The till is killed after every message it hears in turn, from pairing
+    // to "PaymentOk", and starts again on the same folder, against a register
+    // that lives on: the receipt the register took is recorded exactly once,
+    // and the register is paid for it once (its own list of paid receipts).
+    void killAtEveryMessageBoundary()
+    {
+        const RegisterSale sale = demoSale();
+        // Sells the sale from where the journal left it; false when nothing was recorded.
+        auto sell = [&sale](Till& till, const QString& folder) {
+            if (const auto kept = till.flow.journal().read())
+                till.apply(till.flow.restoreSentSale(*kept));
+            if (!till.records.isEmpty())
+                return true;
+            till.apply(till.flow.connectRegister(linkSettings(folder)));
+            if (!QTest::qWaitFor([&] { return till.flow.paired() || till.dead; }, 30000) || till.dead)
+                return false;
+            if (!till.flow.holdsSale()) {
+                till.flow.lastReceipt().write(sale.lines, sale.caption, sale.grandTotal);
+                till.apply(till.flow.openSale(sale));
+                till.apply(till.flow.sendSale());
+            }
+            for (int f2 = 0; f2 < 4 && till.records.isEmpty() && !till.dead; ++f2) {
+                if (till.flow.phase() == RegisterPhase::Sent && !till.flow.view().open)
+                    till.apply(till.flow.openSale(sale)); // F2 on the held sale
+                if (till.flow.phase() == RegisterPhase::Open)
+                    till.apply(till.flow.sendSale()); // the register closed it unpaid: F3
+                if (QTest::qWaitFor([&] { return till.flow.paymentReady() || !till.records.isEmpty() || till.dead; }, 3000)
+                    && till.records.isEmpty() && !till.dead) {
+                    till.flow.choosePayment(RegisterPayment::Cash);
+                    (void)QTest::qWaitFor([&] { return !till.records.isEmpty() || till.dead; }, 5000);
+                }
+            }
+            return !till.records.isEmpty();
+        };
+        int boundaries = 0;
+        {
+            const auto dir = simulatorFolder();
+            QVERIFY(dir);
+            Till till(dir->path(), dir->filePath(QStringLiteral("okcbekleyen.json")));
+            QVERIFY(sell(till, dir->path()));
+            boundaries = till.received;
+        }
+        QVERIFY(boundaries > 5);
+        for (int k = 1; k <= boundaries; ++k) {
+            const auto dir = simulatorFolder();
+            QVERIFY(dir);
+            const QString journal = dir->filePath(QStringLiteral("okcbekleyen.json"));
+            int recorded = 0;
+            {
+                Till first(dir->path(), journal);
+                first.killAfter = k;
+                sell(first, dir->path());
+                recorded += first.records.size();
+            }
+            if (recorded == 0) {
+                Till again(dir->path(), journal);
+                QVERIFY2(sell(again, dir->path()), qPrintable(QStringLiteral("killed after message %1: never recorded").arg(k)));
+                recorded += again.records.size();
+            }
+            QFile paid(dir->filePath(QStringLiteral("kasakopru.odenen")));
+            QVERIFY(paid.open(QIODevice::ReadOnly));
+            const QStringList paidLines = QString::fromUtf8(paid.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            const QString row = QStringLiteral("killed after message %1: ").arg(k);
+            QVERIFY2(paidLines.size() == 1, qPrintable(row + QStringLiteral("the register was paid %1 times").arg(paidLines.size())));
+            QVERIFY2(paidLines.first().startsWith(sale.caption + u';'), qPrintable(row + paidLines.first()));
+            QVERIFY2(recorded == 1, qPrintable(row + QStringLiteral("recorded %1 times").arg(recorded)));
+            QVERIFY(!QFile::exists(journal));
+        }
     }
 
     void resentReceiptIsPaidInCashByItself()
@@ -331,8 +421,9 @@ private slots:
         QVERIFY(dir);
         Till till(dir->path());
         till.apply(till.flow.connectRegister(linkSettings(dir->path())));
-        QTRY_COMPARE(till.errors.size(), 1);
-        QVERIFY(till.errors.first().startsWith(QStringLiteral("Yazarkasa Bağlantısı Yok.")));
+        // Said in the pairing status, no box.
+        QTRY_COMPARE(till.flow.view().pairingText, QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
+        QVERIFY(till.errors.isEmpty());
         QVERIFY(till.flow.view().windowEnabled);
         QVERIFY(!till.flow.paired());
     }

@@ -5,11 +5,18 @@
 //  - a return is never recorded as a sale;
 //  - nothing goes to the register again without a question, and never a
 //    receipt the register reported paid or that was cancelled;
-//  - no payment key reaches a command whose button is hidden or disabled.
+//  - no payment key reaches a command whose button is hidden or disabled;
+//  - the flow moves only along its phase table;
+//  - at the end, once the link is back and the cashier pressed F2, every
+//    receipt the register was paid for is recorded exactly once, or the
+//    cashier was told of a payment booked to no sale.
+// Crashes (also in the middle of a save) and full disks (for one step, and
+// at the save) are among the events.
 // A broken rule prints the seed and the steps that led to it.
 // KASAPRO_MODEL_RUNS sets how many sequences run (300 by default).
 #include "register/register_sale_flow.h"
 #include "register/sent_receipt_journal.h"
+#include "support/injected_faults.h"
 #include "support/sale_lines.h"
 
 #include <QFileInfo>
@@ -81,6 +88,7 @@ struct RegisterModel {
             sum += p.amount;
         return sum;
     }
+    bool pending() const { return open; }
     QStringList state() const
     {
         QStringList out{QStringLiteral("OdemeListesiClear|")};
@@ -123,7 +131,7 @@ public:
                        {1, &Run::editCash},      {2, &Run::tick},             {6, &Run::registerWorks},
                        {6, &Run::deliver},       {2, &Run::loseRegister},     {1, &Run::closeBridge},
                        {1, &Run::reconnect},     {1, &Run::strayMessage},     {3, &Run::resend},
-                       {1, &Run::restart}};
+                       {1, &Run::restart},       {1, &Run::diskFullStep},     {1, &Run::toggleFailingSave}};
         int total = 0;
         for (const auto& a : actions)
             total += a.weight;
@@ -136,6 +144,43 @@ public:
             pick -= a.weight;
         }
         checkKeys();
+        if (!m_flow->strayTransitions().isEmpty())
+            breaks(QStringLiteral("a transition outside the phase table: ") + m_flow->strayTransitions().join(u' '));
+        return m_broken;
+    }
+
+    // The link comes back and the cashier takes up whatever is held; then
+    // every receipt the register took must be recorded once.
+    QString settle()
+    {
+        m_broken.clear();
+        m_failingSave = false;
+        note(QStringLiteral("settle: link back, the register and the till say all they have"));
+        reconnect();
+        for (int f2 = 0; f2 < 3; ++f2) {
+            for (int round = 0; round < 50 && (!m_registerInbox.isEmpty() || !m_tillInbox.isEmpty()); ++round) {
+                while (!m_registerInbox.isEmpty())
+                    registerTakes(m_registerInbox.takeFirst());
+                while (!m_tillInbox.isEmpty()) {
+                    const QString text = m_tillInbox.takeFirst();
+                    note(QStringLiteral("  till hears %1").arg(text));
+                    apply(m_flow->receiveMessage(text));
+                }
+            }
+            if (!m_flow->holdsSale())
+                break;
+            note(QStringLiteral("F2 on the held sale"));
+            apply(m_flow->openSale(m_flow->heldSale()));
+        }
+        int unbooked = 0;
+        for (const QString& caption : std::as_const(m_paidOnRegister)) {
+            if (!m_recorded.contains(caption))
+                ++unbooked;
+        }
+        if (unbooked > m_toldUnbooked)
+            breaks(QStringLiteral("a receipt the register took was neither recorded nor shown to the cashier"));
+        if (!m_flow->strayTransitions().isEmpty())
+            breaks(QStringLiteral("a transition outside the phase table: ") + m_flow->strayTransitions().join(u' '));
         return m_broken;
     }
     const QStringList& trace() const { return m_trace; }
@@ -158,9 +203,14 @@ private:
         m_tillInbox.clear();
         m_registerInbox.clear();
         m_linkUp = true;
+        std::optional<RegisterRecord> paid;
         if (const auto kept = m_flow->journal().read()) {
-            m_flow->restoreSentSale(kept->sale, kept->asReturn);
+            paid = m_flow->restoreSentSale(*kept).record;
             m_window = kept->sale;
+        }
+        if (paid) {
+            note(QStringLiteral("  the journal says %1 was paid: recorded at start").arg(paid->sale.caption));
+            record(*paid);
         }
         apply(m_flow->connectRegister(settings()));
         apply(m_flow->bridgeOpened());
@@ -187,6 +237,8 @@ private:
             if (m_linkUp)
                 m_registerInbox.append(text);
         }
+        if (!e.alertText.isEmpty() && e.alertText.contains(QStringLiteral("hiçbir satışa kaydedilmedi")))
+            ++m_toldUnbooked;
         if (e.record)
             record(*e.record);
         if (e.recordWithoutRegister)
@@ -195,6 +247,17 @@ private:
 
     void record(const RegisterRecord& r)
     {
+        if (m_failingSave) {
+            note(QStringLiteral("  -> the save of %1 fails (disk full)").arg(r.sale.caption));
+            return;
+        }
+        if (m_random.bounded(12) == 0) {
+            note(QStringLiteral("  -> the till dies while saving %1, and starts again").arg(r.sale.caption));
+            m_window = RegisterSale{};
+            m_flow.reset();
+            startTill();
+            return;
+        }
         note(QStringLiteral("  -> recorded %1 %2").arg(r.sale.caption, r.asReturn ? QStringLiteral("iade") : QString()));
         if (!m_sent) {
             breaks(QStringLiteral("a sale was recorded that was never sent"));
@@ -215,6 +278,7 @@ private:
         m_sent.reset();
         m_window = RegisterSale{};
         ++m_receipt;
+        m_flow->recorded();
     }
 
     void recordWithDialog()
@@ -332,7 +396,7 @@ private:
         if (!m_flow->view().open || !m_flow->view().cancelButtonEnabled)
             return;
         note(QStringLiteral("button İptal (Esc)"));
-        apply(m_flow->cancelReceipt());
+        apply(m_flow->pressEscape());
     }
 
     void clickCancelPayment()
@@ -382,16 +446,19 @@ private:
             m_tillInbox += r.state();
             if (r.paid() >= r.total) {
                 r.open = false;
+                m_paidOnRegister.insert(r.caption);
                 m_tillInbox.append(QStringLiteral("FisBilgileri|PaymentOk|1|"));
             }
         };
         if (f.value(0) == QLatin1String("esleme")) {
             m_tillInbox.append(QStringLiteral("EslemeOk|"));
-            if (r.open && !r.payments.isEmpty()) {
+            if (r.pending()) {
                 m_tillInbox.append(QStringLiteral("Message|BekleyenFis|"));
                 m_tillInbox += r.state();
             }
         } else if (f.value(1) == QLatin1String("SatisClear")) {
+            if (r.open && !r.payments.isEmpty())
+                note(QStringLiteral("  (a receipt with payments is cleared)"));
             r = RegisterModel{};
         } else if (f.value(1) == QLatin1String("Alt_Mesaj1Barkod")) {
             r.caption = f.value(2);
@@ -490,6 +557,25 @@ private:
         apply(e, true);
     }
 
+    // One step on a disk that is full from its first write on.
+    void diskFullStep()
+    {
+        note(QStringLiteral("the disk is full for the next step"));
+        InjectedFaults full(1, ENOSPC, InjectedFaults::Mode::FullDisk);
+        const bool failing = m_failingSave;
+        m_failingSave = true;
+        pressKey(0);
+        tick();
+        deliver();
+        m_failingSave = failing;
+    }
+
+    void toggleFailingSave()
+    {
+        m_failingSave = !m_failingSave;
+        note(m_failingSave ? QStringLiteral("saves fail from now (disk full)") : QStringLiteral("saves work again"));
+    }
+
     void restart()
     {
         if (m_random.bounded(3) != 0)
@@ -535,6 +621,9 @@ private:
     std::optional<Sent> m_sent;
     QSet<QString> m_recorded;
     QHash<QString, Fate> m_fate;
+    QSet<QString> m_paidOnRegister; // receipts the register reported paid
+    int m_toldUnbooked = 0;         // payments the cashier was told belong to no sale
+    bool m_failingSave = false;
     QStringList m_trace;
     QString m_broken;
 };
@@ -557,8 +646,8 @@ private slots:
             QTemporaryDir dir(shm ? QStringLiteral("/dev/shm/kasapro-model-XXXXXX") : QString());
             const quint32 seed = firstSeed + quint32(i);
             Run run(seed, dir.path());
-            for (int n = 0; n < 60; ++n) {
-                const QString broken = run.step();
+            for (int n = 0; n <= 60; ++n) {
+                const QString broken = n < 60 ? run.step() : run.settle();
                 if (!broken.isEmpty()) {
                     const QString report = QStringLiteral("seed %1: %2 after\n  ").arg(seed).arg(broken)
                         + run.trace().join(QStringLiteral("\n  "));

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 RegisterSettings settings(const QString& aktif = QStringLiteral("1"))
@@ -114,6 +116,8 @@ private slots:
         QVERIFY(flow.view().windowEnabled);
         QVERIFY(!flow.unlockPending());
         QVERIFY(!flow.paired());
+        // Said before F2 falls back to recording without the register.
+        QCOMPARE(flow.view().pairingText, QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
     }
 
     void switchedOffLinkDoesNotConnect()
@@ -164,7 +168,9 @@ private slots:
         flow.openSale(sale());
         QVERIFY(flow.view().open);
         QVERIFY(flow.view().sendButtonEnabled);
-        QCOMPARE(flow.view().banner, QStringLiteral("Lütfen Bekleyiniz..."));
+        // What is expected next, and the sale's total, from the moment it opens.
+        QCOMPARE(flow.view().banner, RegisterBanner::send());
+        QCOMPARE(flow.view().receiptTotal, QStringLiteral("55,00"));
         QCOMPARE(flow.view().focus, RegisterPanelView::Focus::CashField);
         const QStringList sent = flow.sendSale().send;
         QCOMPARE(sent.first(), QStringLiteral("satis|urunbarkoduyazdir|1|"));
@@ -261,14 +267,18 @@ private slots:
         // without a bank is cash, whatever its type says) is kept apart.
         QCOMPARE(paid.record->cash, QStringLiteral("20,00"));
         QCOMPARE(paid.record->card, QStringLiteral("35,00"));
-        QCOMPARE(paid.record->registerCash, 1200);
-        QCOMPARE(paid.record->registerBanks[0], 0);
-        QCOMPARE(paid.record->registerBanks[2], 4300);
+        QCOMPARE(paid.record->registerCash, Money::fromKurus(1200));
+        QCOMPARE(paid.record->registerBanks[0], Money());
+        QCOMPARE(paid.record->registerBanks[2], Money::fromKurus(4300));
         QCOMPARE(paid.record->paymentKind, QStringLiteral("nakit"));
 
-        // The next sale's panel does not show what the register said of this receipt.
-        flow.openSale(sale());
-        QCOMPARE(flow.view().receiptTotal, QString());
+        // The next sale's panel shows its own total, nothing the register said of this receipt.
+        flow.recorded();
+        RegisterSale next = sale();
+        next.lines.removeLast();
+        next.grandTotal = QStringLiteral("25,00");
+        flow.openSale(next);
+        QCOMPARE(flow.view().receiptTotal, QStringLiteral("25,00"));
         QCOMPARE(flow.view().paid, QString());
     }
 
@@ -316,19 +326,12 @@ private slots:
         QCOMPARE(flow.view().amounts[0] == text, accepted);
     }
 
-    void cancelling_data()
-    {
-        QTest::addColumn<bool>("button");
-        QTest::newRow("İptal (Esc) button") << true;
-        QTest::newRow("Esc key") << false;
-    }
     void cancelling()
     {
-        QFETCH(bool, button);
         RegisterSaleFlow flow(okc());
         sendSale(flow);
         flow.choosePayment(RegisterPayment::Cash);
-        const RegisterEffects e = button ? flow.cancelReceipt() : flow.pressEscape();
+        const RegisterEffects e = flow.pressEscape();
         QCOMPARE(e.send, QStringList{QStringLiteral("fisiptal|")});
         QVERIFY(!flow.view().open);
         // A cancelled receipt is never sent again: the key forgets it as the button does.
@@ -413,7 +416,7 @@ private slots:
         flow.openSale(sale());
         flow.sendSale();
         feed(flow, kConfirmed);
-        QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
+        QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|Bakiye|0,00|"), QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
     }
 
     void returnGoesThroughTheRegister()
@@ -444,12 +447,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
+        // Said beside the sale, in the pairing status, until the link is back: no box piles up.
         QTest::newRow("61440") << QStringLiteral("AlertMessage|Cihaz yok [61440]|")
-                               << QStringLiteral("Yazarkasa Bağlantısı Yok. Bağlantıları Kontrol Ediniz. Ctrl+X İle "
-                                                 "Bağlantıyı Tekrar Deneyiniz.");
-        QTest::newRow("61447") << QStringLiteral("[61447]")
-                               << QStringLiteral("Yazarkasa Bağlantısı Yok. Bağlantıları Kontrol Ediniz. Ctrl+X İle "
-                                                 "Bağlatıyı Tekrar Deneyiniz.");
+                               << QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)");
+        QTest::newRow("61447") << QStringLiteral("[61447]") << QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)");
     }
     void lostConnection()
     {
@@ -460,7 +461,9 @@ private slots:
         flow.choosePayment(RegisterPayment::Cash);
         flow.connectRegister(settings()); // Ctrl+X disables the window while it connects
         const RegisterEffects e = feed(flow, {text});
-        QCOMPARE(e.errorText, error);
+        QVERIFY(e.errorText.isEmpty());
+        QCOMPARE(flow.view().pairingText, error);
+        QCOMPARE(flow.view().pairingColour, RegisterColour::Red);
         QVERIFY(e.alertText.isEmpty()); // handled only as a lost connection
         QVERIFY(!flow.view().open);
         QVERIFY(flow.view().windowEnabled);
@@ -567,7 +570,8 @@ private slots:
         feed(flow, kConfirmed);
         flow.choosePayment(RegisterPayment::Cash);
         QCOMPARE(flow.pollPayment().send, QStringList{QStringLiteral("Nakit|55,00|")});
-        QVERIFY(!feed(flow, {QStringLiteral("AlertMessage|yanıt yok [61440]|")}).errorText.isEmpty());
+        feed(flow, {QStringLiteral("AlertMessage|yanıt yok [61440]|")});
+        QVERIFY(!flow.paired());
         QVERIFY(!flow.view().open);
         QVERIFY(flow.holdsSale());
         QVERIFY(flow.heldSaleText().contains(QStringLiteral("KASA:0010007")));
@@ -582,11 +586,14 @@ private slots:
         flow.openSale(other);
         QVERIFY(flow.view().open);
         QVERIFY(!flow.view().sendButtonEnabled);
-        const RegisterEffects paid = feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        const RegisterEffects paid =
+            feed(flow, {QStringLiteral("FisBilgileri|Bakiye|0,00|"), QStringLiteral("FisBilgileri|PaymentOk|1|")});
         QVERIFY(paid.record);
         QCOMPARE(paid.record->sale.lines.size(), 2);
         QCOMPARE(paid.record->sale.grandTotal, QStringLiteral("55,00"));
         QCOMPARE(paid.record->sale.receiptNumber, QStringLiteral("0007"));
+        QVERIFY(flow.holdsSale()); // until its record stands
+        flow.recorded();
         QVERIFY(!flow.holdsSale());
     }
 
@@ -604,7 +611,7 @@ private slots:
         const RegisterEffects refused = flow.payWithoutRegister();
         QVERIFY(!refused.recordWithoutRegister);
         QVERIFY(refused.alertText.contains(QStringLiteral("İptal (Esc)")));
-        flow.cancelReceipt();
+        flow.pressEscape();
         QVERIFY(!flow.holdsSale());
         flow.openSale(sale());
         QVERIFY(flow.payWithoutRegister().recordWithoutRegister);
@@ -628,9 +635,11 @@ private slots:
         QVERIFY(!flow.resendLastReceipt().alertText.isEmpty()); // not while it is on the register
         if (paid) {
             flow.pollPayment();
-            QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
+            QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|Bakiye|0,00|"), QStringLiteral("FisBilgileri|PaymentOk|1|")})
+                        .record);
+            flow.recorded();
         } else {
-            flow.cancelReceipt();
+            flow.pressEscape();
         }
         const RegisterEffects e = flow.resendLastReceipt();
         QVERIFY(e.question.isEmpty());
@@ -686,18 +695,18 @@ private slots:
         flow.choosePayment(RegisterPayment::Cash);
         QCOMPARE(flow.view().pairingText, QStringLiteral("Pos Eşleme Yapıldı"));
         const RegisterEffects e = flow.bridgeClosed();
-        QCOMPARE(e.errorText, QStringLiteral("Yazarkasa Bağlantısı Yok. Bağlantıları Kontrol Ediniz. Ctrl+X İle "
-                                             "Bağlantıyı Tekrar Deneyiniz."));
+        QVERIFY(e.errorText.isEmpty());
         QVERIFY(!flow.paired());
-        QCOMPARE(flow.view().pairingText, QStringLiteral("Pos Eşleme Yok"));
+        QCOMPARE(flow.view().pairingText, QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
         QCOMPARE(flow.view().pairingColour, RegisterColour::Red);
         QVERIFY(flow.view().banner != QStringLiteral("Nakit Ödeme"));
         QVERIFY(!flow.paymentPolling());
         QVERIFY(flow.view().open);
         QVERIFY(flow.holdsSale());
-        // Connected again, the banner no longer says the link is gone.
+        // Connected again, neither the banner nor the status says the link is gone.
         feed(flow, {QStringLiteral("EslemeOk|")});
         QCOMPARE(flow.view().banner, QStringLiteral("Lütfen Bekleyiniz..."));
+        QCOMPARE(flow.view().pairingText, QStringLiteral("Pos Eşleme Yapıldı"));
         // A link that was never up closes silently.
         RegisterSaleFlow idle(okc());
         QVERIFY(idle.bridgeClosed().errorText.isEmpty());
@@ -721,6 +730,200 @@ private slots:
         QVERIFY(flow.view().payments.isEmpty());
         QVERIFY(flow.cancelPayment(0).send.isEmpty());
         QCOMPARE(flow.view().amounts[0], QStringLiteral("0"));
+    }
+
+    // The register took the payment and the till died (or its disk was
+    // full) before the record stood: the journal says paid, the restarted
+    // flow records it, and nothing is ever sent again for it.
+    void paidSaleOutlivesAFailedSave_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the till dies during the save") << true;
+        QTest::newRow("the save fails on a full disk") << false;
+    }
+    void paidSaleOutlivesAFailedSave()
+    {
+        QFETCH(bool, restart);
+        const QString journal = m_dir.filePath(QStringLiteral("okcbekleyen.json"));
+        QFile::remove(journal);
+        auto flow = std::make_unique<RegisterSaleFlow>(okc(), journal);
+        sendSale(*flow);
+        feed(*flow, kConfirmed);
+        flow->choosePayment(RegisterPayment::Cash);
+        QCOMPARE(flow->pollPayment().send, QStringList{QStringLiteral("Nakit|55,00|")});
+        const RegisterEffects paid = feed(*flow, {QStringLiteral("OdemeListesiClear|"),
+                                                  QStringLiteral("OdemeListesi|1|Nakit|0|0|0|55,00|0|0||"),
+                                                  QStringLiteral("FisBilgileri|Bakiye|0,00|"),
+                                                  QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        QVERIFY(paid.record);
+        // The record did not stand (recorded() never came).
+        QVERIFY(QFile::exists(journal));
+        QVERIFY(!QFile::exists(okc())); // never offered for a resend
+        if (restart) {
+            flow = std::make_unique<RegisterSaleFlow>(okc(), journal);
+            const auto kept = flow->journal().read();
+            QVERIFY(kept && kept->paid);
+            const RegisterEffects again = flow->restoreSentSale(*kept);
+            QVERIFY(again.record);
+            QCOMPARE(again.record->sale.caption, sale().caption);
+            QCOMPARE(again.record->registerCash, Money::fromKurus(5500));
+            QVERIFY(again.send.isEmpty());
+        }
+        QVERIFY(flow->holdsSale());
+        // F2 (any sale on the window) and "Nakit [F2]" record it again; F3 sends nothing.
+        const RegisterEffects f2 = flow->openSale(sale());
+        QVERIFY(f2.record);
+        QVERIFY(f2.send.isEmpty());
+        QVERIFY(flow->sendSale().send.isEmpty());
+        QVERIFY(flow->pressEscape().send.isEmpty()); // a paid receipt is never cancelled
+        QVERIFY(flow->holdsSale());
+        flow->recorded();
+        QVERIFY(!flow->holdsSale());
+        QVERIFY(!QFile::exists(journal));
+    }
+
+    // Sale A was cancelled; B went out and is not paid; A's late "PaymentOk"
+    // arrives with the register's figures for B: nothing is booked to B, and
+    // the cashier is told.
+    void latePaymentOfAnotherReceiptBooksNothing()
+    {
+        RegisterSaleFlow flow(okc());
+        sendSale(flow);
+        feed(flow, kConfirmed);
+        QCOMPARE(flow.pressEscape().send, QStringList{QStringLiteral("fisiptal|")});
+        RegisterSale b = sale();
+        b.lines.removeFirst();
+        b.grandTotal = QStringLiteral("30,00");
+        b.caption = QStringLiteral("KASA:0010008");
+        flow.openSale(b);
+        QVERIFY(!flow.sendSale().send.isEmpty());
+        const QStringList stateOfB{QStringLiteral("OdemeListesiClear|"),
+                                   QStringLiteral("FisBilgileri|TotalReceiptAmount|30,00|"),
+                                   QStringLiteral("FisBilgileri|TotalReceiptPayment|0,00|"),
+                                   QStringLiteral("FisBilgileri|Bakiye|30,00|")};
+        feed(flow, stateOfB);
+        const RegisterEffects late = feed(flow, stateOfB + QStringList{QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        QVERIFY(!late.record);
+        QVERIFY(late.alertText.contains(QStringLiteral("hiçbir satışa kaydedilmedi")));
+        QVERIFY(flow.holdsSale());
+        QCOMPARE(flow.heldSale().caption, b.caption);
+        // With nothing held, a stray report is shown too, never dropped.
+        RegisterSaleFlow idle(okc());
+        QVERIFY(!feed(idle, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).alertText.isEmpty());
+    }
+
+    // A sale put back from the journal (or held over a lost link) shows its
+    // total at once; the register names it after pairing, with the payment
+    // already on it, and the rest can be paid from the till.
+    void restoredSaleCanBePaid()
+    {
+        RegisterSaleFlow flow(okc());
+        flow.connectRegister(settings());
+        flow.restoreSentSale(sale(), false);
+        flow.openSale(sale());
+        QCOMPARE(flow.view().receiptTotal, QStringLiteral("55,00"));
+        const RegisterEffects e =
+            feed(flow, {QStringLiteral("EslemeOk|"), QStringLiteral("Message|BekleyenFis|"),
+                        QStringLiteral("OdemeListesiClear|"), QStringLiteral("OdemeListesi|1|Nakit|0|0|0|10,00|0|0||"),
+                        QStringLiteral("FisBilgileri|TotalReceiptAmount|55,00|"),
+                        QStringLiteral("FisBilgileri|TotalReceiptPayment|10,00|"),
+                        QStringLiteral("FisBilgileri|Bakiye|45,00|")});
+        QVERIFY(e.send.isEmpty()); // not a receipt of before to cancel
+        QCOMPARE(flow.phase(), RegisterPhase::Sent);
+        QVERIFY(flow.view().open);
+        QCOMPARE(flow.view().payments.size(), 1);
+        QVERIFY(flow.view().posCashButtonVisible);
+        flow.choosePayment(RegisterPayment::Cash);
+        QCOMPARE(flow.pollPayment().send, QStringList{QStringLiteral("Nakit|45,00|")});
+        const RegisterEffects paid =
+            feed(flow, {QStringLiteral("OdemeListesiClear|"), QStringLiteral("OdemeListesi|1|Nakit|0|0|0|10,00|0|0||"),
+                        QStringLiteral("OdemeListesi|2|Nakit|0|0|0|45,00|0|0||"),
+                        QStringLiteral("FisBilgileri|TotalReceiptPayment|55,00|"),
+                        QStringLiteral("FisBilgileri|Bakiye|0,00|"), QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        QVERIFY(paid.record);
+        QCOMPARE(paid.record->registerCash, Money::fromKurus(5500));
+    }
+
+    // After a restart the register no longer holds the receipt: what the
+    // journal says was sent for it decides. Covered: recorded as paid;
+    // not covered: put to the cashier, to be sent again only with F3.
+    void restoredSaleTheRegisterClosed_data()
+    {
+        QTest::addColumn<qint64>("sentKurus");
+        QTest::newRow("payments sent cover the total") << qint64(6000);
+        QTest::newRow("nothing was paid") << qint64(0);
+    }
+    void restoredSaleTheRegisterClosed()
+    {
+        QFETCH(qint64, sentKurus);
+        RegisterSaleFlow flow(okc());
+        SentReceiptJournal::Entry kept{sale(), false, {}, std::nullopt};
+        kept.sent[0] = Money::fromKurus(sentKurus);
+        QVERIFY(!flow.restoreSentSale(kept).record);
+        flow.connectRegister(settings());
+        feed(flow, {QStringLiteral("EslemeOk|")}); // and no "BekleyenFis"
+        // F2 asks the register once more; its answer, again without the receipt, decides.
+        QCOMPARE(flow.openSale(sale()).send, QStringList{QStringLiteral("esleme|1001|")});
+        QVERIFY(flow.holdsSale());
+        const RegisterEffects e = feed(flow, {QStringLiteral("EslemeOk|")});
+        QVERIFY(e.send.isEmpty());
+        if (sentKurus > 0) {
+            QVERIFY(e.record);
+            QCOMPARE(e.record->registerCash, Money::fromKurus(5500));
+            QVERIFY(e.record->paidInCash);
+            return;
+        }
+        QVERIFY(!e.record);
+        QVERIFY(e.alertText.contains(QStringLiteral("KASA:0010007")));
+        QVERIFY(!flow.holdsSale());
+        QVERIFY(flow.view().sendButtonEnabled);
+        QCOMPARE(flow.sendSale().send.size(), 10);
+    }
+
+    // Without the link, Esc cannot reach the register: the receipt stays held.
+    void cancelNeedsTheLink()
+    {
+        RegisterSaleFlow flow(okc());
+        sendSale(flow);
+        feed(flow, kConfirmed);
+        flow.bridgeClosed();
+        const RegisterEffects e = flow.pressEscape();
+        QVERIFY(e.send.isEmpty());
+        QVERIFY(!e.alertText.isEmpty());
+        QVERIFY(flow.holdsSale());
+    }
+
+    // Every field that decides a line's amount comes back from the journal.
+    void journalKeepsWhatDecidesTheAmount()
+    {
+        const QString journal = m_dir.filePath(QStringLiteral("okcbekleyen.json"));
+        RegisterSale s = sale();
+        s.lines[0].priceLabel = true;
+        s.lines[1].weighed = true;
+        s.lines[1][ColDiscount] = QStringLiteral("1,25");
+        SentReceiptJournal::Entry e{s, true, {Money::fromKurus(100), Money(), Money::fromKurus(200), Money()}, std::nullopt};
+        RegisterRecord r;
+        r.sale = s;
+        r.asReturn = true;
+        r.registerBanks[1] = Money::fromKurus(5500);
+        r.total = r.paid = Money::fromKurus(5500);
+        r.paymentKind = QStringLiteral("iade");
+        e.paid = r;
+        QVERIFY(SentReceiptJournal(journal).write(e));
+        const auto back = SentReceiptJournal(journal).read();
+        QVERIFY(back);
+        QCOMPARE(back->sale.lines.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(back->sale.lines.at(i).cells, s.lines.at(i).cells);
+            QCOMPARE(back->sale.lines.at(i).priceLabel, s.lines.at(i).priceLabel);
+            QCOMPARE(back->sale.lines.at(i).weighed, s.lines.at(i).weighed);
+        }
+        QVERIFY(back->asReturn);
+        QCOMPARE(back->sent[2], Money::fromKurus(200));
+        QVERIFY(back->paid);
+        QCOMPARE(back->paid->registerBanks[1], Money::fromKurus(5500));
+        QCOMPARE(back->paid->paymentKind, QStringLiteral("iade"));
+        QFile::remove(journal);
     }
 
     // The sent sale is journalled before it goes out and forgotten once paid
@@ -748,10 +951,16 @@ private slots:
             QVERIFY(!QFile::exists(journal));
             flow.sendSale();
             QVERIFY(QFile::exists(journal));
-            if (end == QLatin1String("paid"))
-                QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
-            else if (end == QLatin1String("cancelled"))
-                flow.cancelReceipt();
+            if (end == QLatin1String("paid")) {
+                feed(flow, kConfirmed);
+                QVERIFY(feed(flow, {QStringLiteral("FisBilgileri|Bakiye|0,00|"), QStringLiteral("FisBilgileri|PaymentOk|1|")})
+                            .record);
+                // Kept, as paid, until its record stands.
+                const auto paid = SentReceiptJournal(journal).read();
+                QVERIFY(paid && paid->paid);
+                flow.recorded();
+            } else if (end == QLatin1String("cancelled"))
+                flow.pressEscape();
         }
         const auto kept = SentReceiptJournal(journal).read();
         QCOMPARE(bool(kept), end == QLatin1String("crash"));
@@ -772,9 +981,13 @@ private slots:
         QVERIFY(flow.holdsSale());
         flow.openSale(sale());
         QVERIFY(flow.view().open && !flow.view().sendButtonEnabled);
-        const RegisterEffects paid = feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")});
+        feed(flow, kConfirmed);
+        const RegisterEffects paid =
+            feed(flow, {QStringLiteral("FisBilgileri|Bakiye|0,00|"), QStringLiteral("FisBilgileri|PaymentOk|1|")});
         QVERIFY(paid.record);
         QCOMPARE(paid.record->sale.customer.unvn, s.customer.unvn);
+        QVERIFY(QFile::exists(journal));
+        flow.recorded();
         QVERIFY(!QFile::exists(journal));
         QVERIFY(!feed(flow, {QStringLiteral("FisBilgileri|PaymentOk|1|")}).record);
     }
@@ -810,8 +1023,8 @@ private slots:
                                               QStringLiteral("FisBilgileri|PaymentOk|1|")});
         QVERIFY(e.record);
         QVERIFY(e.record->paidInCash);
-        QCOMPARE(e.record->totalKurus, qint64(5500));
-        QCOMPARE(e.record->paidKurus, paid);
+        QCOMPARE(e.record->total, Money::fromKurus(5500));
+        QCOMPARE(e.record->paid.kurus(), paid);
     }
 
     // "Kaydet" without "Bağlan" keeps the stored bank positions.

@@ -260,7 +260,9 @@ private slots:
         QVERIFY(panelShown());
         QCOMPARE(m_window->size(), size);
         QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("ecrnakittext"));
-        QCOMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Lütfen Bekleyiniz..."));
+        // What is expected next, and the sale's total, from the moment the panel opens.
+        QCOMPARE(find<QLabel>("ecrbaslikmesaj")->text(), RegisterBanner::send());
+        QCOMPARE(find<QLineEdit>("ecrfistop")->text(), m_window->sale(0)->texts().grandTotal);
         QVERIFY(find<QPushButton>("banka1")->isVisible());
         QCOMPARE(find<QPushButton>("banka1")->text(), QStringLiteral("Garanti [F5]"));
         QCOMPARE(find<QLabel>("kredi1Etiket")->text(), QStringLiteral("Garanti:"));
@@ -472,9 +474,10 @@ private slots:
         QCOMPARE(m_window->sale(0)->cell(0, ColBarcode), QStringLiteral("8690000000017"));
         QVERIFY(!QApplication::activeModalWidget());
         m_window->sale(0)->clear(QString(), QString());
-        QCOMPARE(pairing(), QString());
+        // The header says why F2 now records without the register.
+        QCOMPARE(pairing(), QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
         if (simulator)
-            QCOMPARE(registerLog(), QStringList{QStringLiteral("esleme|1001|")});
+            QTRY_COMPARE(registerLog(), QStringList{QStringLiteral("esleme|1001|")}); // logged when the simulator gets to it
         // Unpaired, F2 goes to the record-type dialog.
         scanSale();
         typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_Escape);
@@ -482,17 +485,20 @@ private slots:
         QVERIFY(!panelShown());
     }
 
-    // A lost register: the error box titled "Hata", and the window usable at once.
+    // A lost register: said in the header's pairing status, never in a box
+    // over the sale rows, and the window usable at once; trying again does
+    // not pile anything up.
     void lostRegister()
     {
         openWindow(Folder{true, true, {{"kayipcihaz", "1"}}});
-        QTRY_COMPARE(m_asked.size(), 1);
-        QCOMPARE(m_asked.first().caption, QStringLiteral("Hata"));
-        QCOMPARE(m_asked.first().icon, MsgIcon::Error);
-        QCOMPARE(m_asked.first().text, QStringLiteral("Yazarkasa Bağlantısı Yok. Bağlantıları Kontrol Ediniz. "
-                                                      "Ctrl+X İle Bağlantıyı Tekrar Deneyiniz."));
+        QTRY_COMPARE(pairing(), QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
         QVERIFY(m_window->isEnabled());
-        QCOMPARE(pairing(), QString());
+        key(Qt::Key_X, Qt::ControlModifier);
+        QTRY_VERIFY(m_window->isEnabled());
+        QTest::qWait(200);
+        QCOMPARE(pairing(), QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
+        QVERIFY(m_asked.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // An unfinished receipt: the panel waits for its payments to be
@@ -534,14 +540,12 @@ private slots:
         key(Qt::Key_F3);
         QTRY_COMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Ödeme Bekleniyor..."));
         key(Qt::Key_F4);
-        QTRY_COMPARE(pairing(), QStringLiteral("Pos Eşleme Yok"));
-        QCOMPARE(m_asked.size(), 1);
-        QCOMPARE(m_asked.first().caption, QStringLiteral("Hata"));
-        QVERIFY(m_asked.first().text.startsWith(QStringLiteral("Yazarkasa Bağlantısı Yok.")));
+        QTRY_COMPARE(pairing(), QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
+        QVERIFY(m_asked.isEmpty()); // no box over the sale
         QVERIFY(panelShown());
         QVERIFY(find<QLabel>("ecrbaslikmesaj")->text() != QStringLiteral("Nakit Ödeme"));
         key(Qt::Key_F2);
-        QCOMPARE(m_asked.size(), 2);
+        QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.last().text.contains(QStringLiteral("İptal (Esc)")));
         QVERIFY(!QFile::exists(movementFile(m_dir->path())));
         key(Qt::Key_X, Qt::ControlModifier);
@@ -569,8 +573,9 @@ private slots:
         cash->selectAll();
         QTest::keyClicks(cash, QStringLiteral("20"));
         key(Qt::Key_F4);
-        QTRY_VERIFY(!panelShown()); // the lost-link box closed it
-        QCOMPARE(m_asked.first().caption, QStringLiteral("Hata"));
+        QTRY_VERIFY(!panelShown()); // the lost link closed it
+        QCOMPARE(pairing(), QStringLiteral("Yazarkasa Bağlantısı Yok (Ctrl+X)"));
+        QVERIFY(m_asked.isEmpty()); // said in the header, no box over the sale
         scan(QStringLiteral("8690000000017"));
         QCOMPARE(m_window->sale(0)->rowCount(), 2);
         QCOMPARE(askedContaining(QStringLiteral("KASA:0010001")).size(), 1);
@@ -593,7 +598,7 @@ private slots:
         scanSale();
         key(Qt::Key_F2);
         key(Qt::Key_F3);
-        QTRY_COMPARE(find<QLineEdit>("ecrfistop")->text(), QStringLiteral("16,50"));
+        QTRY_VERIFY(registerLog().contains(QStringLiteral("satis|SatisGonder|"))); // the register holds it
         QVERIFY(QFile::exists(journalFile()));
         delete m_window.data(); // as a power cut: no closing, no question
         QVERIFY(!m_window);
@@ -606,6 +611,10 @@ private slots:
         key(Qt::Key_F2);
         QVERIFY(panelShown());
         QVERIFY(!find<QPushButton>("posSatis")->isEnabled()); // it is on the register already
+        // The register names it as the receipt it holds: it shows its total and can be paid or cancelled.
+        QTRY_COMPARE(find<QLabel>("ecrbaslikmesaj")->text(), QStringLiteral("Ödeme Bekleniyor..."));
+        QCOMPARE(find<QLineEdit>("ecrfistop")->text(), QStringLiteral("16,50"));
+        QVERIFY(find<QPushButton>("posNakit")->isVisible());
         key(Qt::Key_Escape);
         QVERIFY(!panelShown());
         QVERIFY(!QFile::exists(journalFile()));

@@ -9,6 +9,7 @@
 #include "records/movement_file.h"
 #include "records/pos_export.h"
 #include "register/bridge_protocol.h"
+#include "register/sent_receipt_journal.h"
 #include "sales/product_lookup.h"
 #include "sales/sale_model.h"
 #include "shell/money.h"
@@ -313,6 +314,48 @@ private slots:
                 RC_ASSERT(breakdown.vat.kurus() == vat.kurus());
             }
         });
+        QVERIFY(held);
+    }
+
+    // A sale sent to the register comes back from its crash journal equal,
+    // field for field: the restored sale prints the same line amounts.
+    void journalGivesBackTheSaleAsSent()
+    {
+        const QString journal = m_dir.filePath(QStringLiteral("okcbekleyen.json"));
+        const bool held = rc::check("the journal gives back the sale sent", [&] {
+            const RandomSale generated = *genSale();
+            storeProducts(generated);
+            Sale sale;
+            ringUp(generated, sale);
+            RegisterSale sent{sale.lines(), sale.texts().grandTotal, QStringLiteral("KASA:0010001"), QStringLiteral("0001"),
+                              QString(), sale.texts().cash, sale.texts().card, sale.customer()};
+            RC_ASSERT(SentReceiptJournal(journal).write(sent, generated.isReturn));
+            const std::optional<SentReceiptJournal::Entry> back = SentReceiptJournal(journal).read();
+            RC_ASSERT(back.has_value());
+            RC_ASSERT(back->asReturn == generated.isReturn);
+            RC_ASSERT(back->sale.grandTotal == sent.grandTotal);
+            RC_ASSERT(back->sale.lines.size() == sent.lines.size());
+            Sale restored;
+            for (qsizetype i = 0; i < sent.lines.size(); ++i) {
+                const SaleLine& a = sent.lines.at(i);
+                const SaleLine& b = back->sale.lines.at(i);
+                RC_ASSERT(a.cells == b.cells);
+                RC_ASSERT(a.weighed == b.weighed);
+                RC_ASSERT(a.priceLabel == b.priceLabel);
+                restored.appendLine(b);
+            }
+            restored.computeTotals();
+            RC_ASSERT(restored.texts().grandTotal == sale.texts().grandTotal);
+            // The invoice of the restored sale prints what the sent one would.
+            const QList<InvoiceRecord> before = invoiceRecords(sale, InvoiceKind::Sales, true);
+            const QList<InvoiceRecord> after = invoiceRecords(restored, InvoiceKind::Sales, true);
+            RC_ASSERT(before.size() == after.size());
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                RC_ASSERT(before.at(i)[FieldAmount] == after.at(i)[FieldAmount]);
+                RC_ASSERT(before.at(i)[FieldNet] == after.at(i)[FieldNet]);
+            }
+        });
+        QFile::remove(journal);
         QVERIFY(held);
     }
 };

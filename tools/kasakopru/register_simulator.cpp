@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -17,9 +20,9 @@
 namespace {
 
 // Amounts as the register writes them: decimal comma, two decimals, no grouping.
-QString amountText(double value)
+QString amountText(Money value)
 {
-    return Num::fixed(value, 1, 2);
+    return value.text().remove(u'.');
 }
 
 QStringList listOf(const QString& value)
@@ -66,6 +69,53 @@ RegisterSimulator::RegisterSimulator(const QString& folder, Settings settings, i
     m_idle->setInterval(idleMs);
     connect(m_idle, &QTimer::timeout, this, &RegisterSimulator::idle);
     connect(m_server, &QLocalServer::newConnection, this, &RegisterSimulator::acceptClients);
+    loadState();
+}
+
+void RegisterSimulator::saveState() const
+{
+    QJsonArray lines, payments;
+    for (Money t : m_lineTotals)
+        lines.append(t.kurus());
+    for (const Payment& p : m_payments)
+        payments.append(QJsonObject{{QStringLiteral("number"), p.number},
+                                    {QStringLiteral("type"), p.type},
+                                    {QStringLiteral("kurus"), p.amount.kurus()},
+                                    {QStringLiteral("bank"), p.bank}});
+    const QJsonObject root{{QStringLiteral("open"), m_receiptOpen},   {QStringLiteral("caption"), m_caption},
+                           {QStringLiteral("lines"), lines},          {QStringLiteral("payments"), payments},
+                           {QStringLiteral("next"), m_nextPayment}};
+    QFile file(QDir(m_folder).filePath(QStringLiteral("kasakopru.durum")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+void RegisterSimulator::loadState()
+{
+    QFile file(QDir(m_folder).filePath(QStringLiteral("kasakopru.durum")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    m_receiptOpen = root.value(QStringLiteral("open")).toBool();
+    m_caption = root.value(QStringLiteral("caption")).toString();
+    m_lineTotals.clear();
+    for (const QJsonValue& v : root.value(QStringLiteral("lines")).toArray())
+        m_lineTotals.append(Money::fromKurus(v.toInteger()));
+    m_payments.clear();
+    for (const QJsonValue& v : root.value(QStringLiteral("payments")).toArray()) {
+        const QJsonObject p = v.toObject();
+        m_payments.append(Payment{p.value(QStringLiteral("number")).toInt(), p.value(QStringLiteral("type")).toString(),
+                                  Money::fromKurus(p.value(QStringLiteral("kurus")).toInteger()),
+                                  p.value(QStringLiteral("bank")).toString()});
+    }
+    m_nextPayment = qMax(1, root.value(QStringLiteral("next")).toInt());
+}
+
+void RegisterSimulator::notePaid() const
+{
+    QFile file(QDir(m_folder).filePath(QStringLiteral("kasakopru.odenen")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QStringLiteral("%1;%2;%3\n").arg(m_caption).arg(total().kurus()).arg(paid().kurus()).toUtf8());
 }
 
 bool RegisterSimulator::listen(QString* error)
@@ -148,11 +198,16 @@ void RegisterSimulator::handle(QLocalSocket* client, const QString& text)
         for (const QString& device : m_settings.devices)
             known = known || (!code.isEmpty() && codeOf(device) == code);
         reply(client, known ? QStringLiteral("EslemeOk|") : QStringLiteral("EslemeError|"));
-        if (known && m_settings.pendingReceipt) {
+        if (known && m_receiptOpen && !m_settings.pendingReceipt) {
+            // The receipt this register still holds, from before the link was lost.
+            reply(client, QStringLiteral("Message|BekleyenFis|"));
+            sendPaymentList(client);
+            sendReceiptState(client);
+        } else if (known && m_settings.pendingReceipt) {
             // A receipt left from before with one payment on it.
             m_receiptOpen = true;
-            m_lineTotals = {25.0};
-            m_payments = {Payment{1, QStringLiteral("Nakit"), 10.0, QString()}};
+            m_lineTotals = {Money::fromKurus(2500)};
+            m_payments = {Payment{1, QStringLiteral("Nakit"), Money::fromKurus(1000), QString()}};
             m_nextPayment = 2;
             reply(client, QStringLiteral("Message|BekleyenFis|"));
             sendPaymentList(client);
@@ -179,6 +234,7 @@ void RegisterSimulator::handle(QLocalSocket* client, const QString& text)
         m_payments.clear();
         reply(client, QStringLiteral("OdemeListesiClear|"));
     }
+    saveState();
 }
 
 void RegisterSimulator::handleSale(QLocalSocket* client, const QStringList& f)
@@ -189,8 +245,11 @@ void RegisterSimulator::handleSale(QLocalSocket* client, const QStringList& f)
         m_lineTotals.clear();
         m_payments.clear();
         m_nextPayment = 1;
+        m_caption.clear();
+    } else if (op == QLatin1String("Alt_Mesaj1Barkod")) {
+        m_caption = f.value(2);
     } else if (op == QLatin1String("SatisEkle")) {
-        const auto total = Num::parse(f.value(7));
+        const auto total = Money::parse(f.value(7));
         if (total)
             m_lineTotals.append(*total);
         else
@@ -208,25 +267,25 @@ void RegisterSimulator::pay(QLocalSocket* client, const QString& type, const QSt
         reply(client, QStringLiteral("AlertMessage|Açık fiş yok.|"));
         return;
     }
-    const auto amount = Num::parse(amountField);
-    if (!amount || *amount <= 0) {
+    const auto amount = Money::parse(amountField);
+    if (!amount || *amount <= Money()) {
         reply(client, QStringLiteral("AlertMessage|Tutar okunamadı: ") + amountField + u'|');
         return;
     }
-    double total = 0;
-    for (double t : m_lineTotals)
-        total += t;
-    const double balance = total - paid();
+    const Money balance = total() - paid();
     // Cash above the balance is change: the receipt holds only what it needed.
-    const double taken = qMin(*amount, balance);
-    if (taken <= 0) {
+    const Money taken = qMin(*amount, balance);
+    if (taken <= Money()) {
         reply(client, QStringLiteral("AlertMessage|Fişin bakiyesi yok.|"));
         return;
     }
     m_payments.append(Payment{m_nextPayment++, type, taken, bank});
-    const bool paidUp = std::llround((total - paid()) * 100) <= 0;
-    if (paidUp)
+    const bool paidUp = total() - paid() <= Money();
+    if (paidUp) {
         m_receiptOpen = false;
+        notePaid();
+    }
+    saveState();
     if (paidUp && m_settings.latePaymentMs >= 0) {
         // The register took it, but the till hears of it only after a lost link.
         reply(client, QStringLiteral("AlertMessage|Yazarkasa yanıt vermiyor [61440]|"));
@@ -281,13 +340,10 @@ void RegisterSimulator::sendLists(QLocalSocket* client)
 
 void RegisterSimulator::sendReceiptState(QLocalSocket* client)
 {
-    double total = 0;
-    for (double t : m_lineTotals)
-        total += t;
-    const double payments = paid();
-    reply(client, QStringLiteral("FisBilgileri|TotalReceiptAmount|") + amountText(total) + u'|');
+    const Money payments = paid();
+    reply(client, QStringLiteral("FisBilgileri|TotalReceiptAmount|") + amountText(total()) + u'|');
     reply(client, QStringLiteral("FisBilgileri|TotalReceiptPayment|") + amountText(payments) + u'|');
-    reply(client, QStringLiteral("FisBilgileri|Bakiye|") + amountText(qMax(0.0, total - payments)) + u'|');
+    reply(client, QStringLiteral("FisBilgileri|Bakiye|") + amountText(qMax(Money(), total() - payments)) + u'|');
 }
 
 void RegisterSimulator::sendPaymentList(QLocalSocket* client)
@@ -311,9 +367,17 @@ void RegisterSimulator::appendLog(const QString& text)
         log.write(text.toUtf8() + '\n');
 }
 
-double RegisterSimulator::paid() const
+Money RegisterSimulator::total() const
 {
-    double sum = 0;
+    Money sum;
+    for (Money t : m_lineTotals)
+        sum += t;
+    return sum;
+}
+
+Money RegisterSimulator::paid() const
+{
+    Money sum;
     for (const Payment& p : m_payments)
         sum += p.amount;
     return sum;

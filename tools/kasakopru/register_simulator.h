@@ -2,6 +2,7 @@
 #pragma once
 
 #include "register/bridge_frames.h"
+#include "shell/money.h"
 
 #include <QHash>
 #include <QList>
@@ -17,6 +18,10 @@ class QTimer;
 // the device, bank and department lists, a receipt built from the sale
 // messages, cash, card and return payments, payment cancelling and the
 // receipt's balance. A demo and test peer, not a driver for real hardware.
+// Like a real register, a separate device, it outlives the bridge: its open
+// receipt is kept in kasakopru.durum and every receipt it was paid for is
+// appended to kasakopru.odenen ("caption;total;paid" in kuruş), so both
+// survive its own restarts.
 class RegisterSimulator : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +53,7 @@ private:
     struct Payment {
         int number = 0;
         QString type;
-        double amount = 0;
+        Money amount;
         QString bank;
     };
 
@@ -65,7 +70,11 @@ private:
     void reply(QLocalSocket* client, const QString& text);
     void sendPaid(QLocalSocket* client);
     void appendLog(const QString& text);
-    double paid() const;
+    Money paid() const;
+    Money total() const;
+    void saveState() const;
+    void loadState();
+    void notePaid() const;
 
     QString m_folder;
     Settings m_settings;
@@ -74,7 +83,8 @@ private:
     QHash<QLocalSocket*, BridgeFrames*> m_clients;
 
     bool m_receiptOpen = false; // the sale was sent whole and is not paid yet
-    QList<double> m_lineTotals;
+    QString m_caption;          // Alt_Mesaj1Barkod of the receipt
+    QList<Money> m_lineTotals;
     QList<Payment> m_payments;
     int m_nextPayment = 1;
 };
