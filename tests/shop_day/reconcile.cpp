@@ -105,6 +105,7 @@ QList<Block> readBlocks(const QString& path, QStringList* problems)
                 problems->append(where + QStringLiteral(": line total %1, unit price × quantity − discount %2")
                                              .arg(total.text(), (*product - discount).text()));
             open->lines[cut(line, kBarcode)] += qty.kurus();
+            ++open->saleLines;
             open->lineSum += total;
         } else if (line.startsWith("03-TOP-")) {
             open->total = amount(QString::fromLatin1(line.mid(7)).trimmed(), &ok);
@@ -168,7 +169,8 @@ Ledger readLedger(const QString& path, QStringList* problems)
     return ledger;
 }
 
-Report reconcile(const QString& programDir, const QString& sharedDir, const Ledger& ledger, qint64 memoryBoundKb)
+Report reconcile(const QString& programDir, const QString& sharedDir, const QString& exportDir, const Ledger& ledger,
+                 qint64 memoryBoundKb)
 {
     Report report;
     QStringList& p = report.problems;
@@ -254,6 +256,30 @@ Report reconcile(const QString& programDir, const QString& sharedDir, const Ledg
             else if (local.readAll() != shared.readAll())
                 p.append(QStringLiteral("the shared copy differs: ") + name);
         }
+    }
+
+    // The POS file is the last receipt's, line for line, and its export copy the same bytes.
+    if (!exportDir.isEmpty() && !blocks.isEmpty() && !blocks.last().isReturn) {
+        QFile local(programDir + QStringLiteral("/posfis/001"));
+        QFile copy(exportDir + QStringLiteral("/001"));
+        const QByteArray pos = local.open(QIODevice::ReadOnly) ? local.readAll() : QByteArray();
+        const QByteArray exported = copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+        const int posLines = int(pos.count("\r\nSATIS;") + (pos.startsWith("SATIS;") ? 1 : 0));
+        if (posLines != blocks.last().saleLines)
+            p.append(QStringLiteral("the POS file has %1 sale lines, the last block (receipt %2) %3")
+                         .arg(posLines)
+                         .arg(blocks.last().receipt)
+                         .arg(blocks.last().saleLines));
+        QSet<QString> posBarcodes;
+        for (const QByteArray& line : pos.split('\n')) {
+            if (line.startsWith("SATIS;"))
+                posBarcodes.insert(QString::fromLatin1(line.split(';').value(3)).trimmed());
+        }
+        const QList<QString> blockBarcodes = blocks.last().lines.keys();
+        if (posBarcodes != QSet<QString>(blockBarcodes.begin(), blockBarcodes.end()))
+            p.append(QStringLiteral("the POS file's barcodes are not the last block's (receipt %1)").arg(blocks.last().receipt));
+        if (pos != exported)
+            p.append(QStringLiteral("the exported POS file differs from posfis/001"));
     }
 
     // No temporary file is left anywhere the till writes.

@@ -25,6 +25,7 @@ struct Block {
     QString receipt;
     QString invoice;
     Lines lines;
+    int saleLines = 0;
     Money lineSum, total, cash, card;
 };
 
@@ -60,7 +61,9 @@ struct Report {
 // The blocks of one movement file; what is wrong with its form goes to `problems`.
 QList<Block> readBlocks(const QString& path, QStringList* problems);
 Ledger readLedger(const QString& path, QStringList* problems);
-Report reconcile(const QString& programDir, const QString& sharedDir, const Ledger& ledger, qint64 memoryBoundKb);
+// `exportDir`: where the POS file is copied (empty: not checked).
+Report reconcile(const QString& programDir, const QString& sharedDir, const QString& exportDir, const Ledger& ledger,
+                 qint64 memoryBoundKb);
 // The short report: one line of figures, one line per difference, a verdict.
 QString describe(const Ledger& ledger, const Report& report);
 

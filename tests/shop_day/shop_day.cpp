@@ -7,7 +7,10 @@
 // folder's disk full (faultfs). Every sale goes into a ledger; at the end
 // the books are reconciled from the files alone.
 //
-// shop_day --bin BUILD_BIN_DIR [--faultfs LIB] [--seed N] [--sales N] [--work DIR] [--keep]
+// --yazarkasa lays the folder out paired with the register simulator and
+// pays every other sale on the register (F2, F3, then F4 cash or F5 bank).
+//
+// shop_day --bin BUILD_BIN_DIR [--faultfs LIB] [--yazarkasa] [--seed N] [--sales N] [--work DIR] [--keep]
 #include "reconcile.h"
 
 #include "records/movement_file.h"
@@ -87,9 +90,9 @@ qint64 residentKb(qint64 pid)
 
 class ShopDayDriver {
 public:
-    ShopDayDriver(QString bin, QString faultfs, QString work, quint32 seed, int sales)
+    ShopDayDriver(QString bin, QString faultfs, bool onRegister, QString work, quint32 seed, int sales)
         : m_bin(std::move(bin)), m_faultfs(std::move(faultfs)), m_work(std::move(work)), m_seed(seed), m_sales(sales),
-          m_random(seed)
+          m_register(onRegister), m_random(seed)
     {
         m_control = m_work + QStringLiteral("/control");
         m_folder = m_work + QStringLiteral("/kasa");
@@ -100,7 +103,10 @@ public:
     bool layOut()
     {
         int code = 0;
-        const QByteArray said = run(m_bin + QStringLiteral("/kur"), {m_folder}, 30000, &code);
+        QStringList kur{m_folder};
+        if (m_register)
+            kur.append(QStringLiteral("--yazarkasa"));
+        const QByteArray said = run(m_bin + QStringLiteral("/kur"), kur, 30000, &code);
         if (code != 0) {
             out() << "kur failed: " << said << Qt::endl;
             return false;
@@ -204,7 +210,9 @@ private:
                                                 QStringLiteral("KASAPRO")});
             if (!ids.trimmed().isEmpty()) {
                 m_window = QString::fromLatin1(ids.trimmed().split('\n').first());
-                pause(800); // the barcode box takes the focus 100 ms after the window opens
+                // The barcode box takes the focus 100 ms after the window
+                // opens; the register pairs 3 s after it.
+                pause(m_register ? 5000 : 800);
                 return true;
             }
             if (m_till->state() != QProcess::Running)
@@ -291,6 +299,11 @@ private:
     {
         key(QStringLiteral("F2"));
         pause(300);
+        if (m_register) {
+            // Paired, F2 opens the payment panel; its "Nakit [F2]" the dialog.
+            key(QStringLiteral("F2"));
+            pause(300);
+        }
         key(card ? QStringLiteral("F3") : QStringLiteral("F2"));
     }
 
@@ -315,7 +328,10 @@ private:
         }
         pause(250);
         const bool card = chance(40);
-        const QString kind = card ? QStringLiteral("card") : QStringLiteral("cash");
+        const bool onRegister = m_register && chance(50);
+        QString kind = card ? QStringLiteral("card") : QStringLiteral("cash");
+        if (onRegister)
+            kind.prepend(QStringLiteral("register-"));
         auto ledgerLine = [&](const QString& state, const QString& receipt) {
             QStringList parts;
             for (auto it = lines.begin(); it != lines.end(); ++it)
@@ -330,6 +346,15 @@ private:
             return restart(QStringLiteral("sigkill-before-save"));
         }
         const int before = int(blocks().size());
+        if (onRegister) {
+            // The payment panel, the sale sent to the register, then paid there.
+            key(QStringLiteral("F2"));
+            pause(400);
+            key(QStringLiteral("F3"));
+            pause(400);
+            key(card ? QStringLiteral("F5") : QStringLiteral("F4"));
+            return waitForBlock(n, before, 15000, ledgerLine, kind, steps);
+        }
         if (faults && !m_faultfs.isEmpty() && chance(3)) {
             // The disk is full: the save is refused with its reason and the
             // sale stays on the screen; once there is room it is saved again.
@@ -353,10 +378,16 @@ private:
             ledgerLine(QStringLiteral("uncertain"), QString());
             return restart(QStringLiteral("sigkill-during-save"));
         }
-        // Acknowledged: the sale's block stands and the screen is cleared.
+        return waitForBlock(n, before, 10000, ledgerLine, kind, steps);
+    }
+
+    // Acknowledged: the sale's block stands and the screen is cleared.
+    template<typename LedgerLine>
+    bool waitForBlock(int n, int before, int ms, const LedgerLine& ledgerLine, const QString& kind, const QStringList& steps)
+    {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 10000) {
+        while (t.elapsed() < ms) {
             const QList<ShopDay::Block> now = blocks();
             if (now.size() > before) {
                 ledgerLine(now.size() == before + 1 ? QStringLiteral("finished") : QStringLiteral("uncertain"),
@@ -367,11 +398,12 @@ private:
             }
             pause(50);
         }
-        // Not saved within 10 s and no fault asked for: a difference in itself.
-        note(QStringLiteral("problem\tseed %1, sale %2 (%3, %4): not saved within 10 s")
+        // Not saved in time and no fault asked for: a difference in itself.
+        note(QStringLiteral("problem\tseed %1, sale %2 (%3, %4): not saved within %5 s")
                  .arg(m_seed)
                  .arg(n)
-                 .arg(kind, steps.join(u' ')));
+                 .arg(kind, steps.join(u' '))
+                 .arg(ms / 1000));
         run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                        m_work + QStringLiteral("/stuck-%1.png").arg(n)});
         ledgerLine(QStringLiteral("uncertain"), QString());
@@ -401,6 +433,7 @@ private:
     QString m_bin, m_faultfs, m_work, m_control, m_folder, m_shared, m_window;
     quint32 m_seed;
     int m_sales;
+    bool m_register = false;
     std::mt19937 m_random;
     QFile m_ledger;
     std::unique_ptr<QProcess> m_till;
@@ -426,7 +459,8 @@ int main(int argc, char** argv)
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Keep the temporary folder."));
     const QCommandLineOption faultfs(QStringLiteral("faultfs"), QStringLiteral("The fault shim (full disk, hung share)."),
                                      QStringLiteral("LIB"));
-    parser.addOptions({bin, faultfs, seed, sales, work, keep});
+    const QCommandLineOption onRegister(QStringLiteral("yazarkasa"), QStringLiteral("Pay half the sales on the register."));
+    parser.addOptions({bin, faultfs, onRegister, seed, sales, work, keep});
     parser.addHelpOption();
     parser.process(app);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -439,7 +473,7 @@ int main(int argc, char** argv)
     const QString workDir = parser.isSet(work) ? parser.value(work) : temporary.path();
     QDir().mkpath(workDir);
     const quint32 dayseed = parser.value(seed).toUInt();
-    ShopDayDriver driver(parser.value(bin), parser.value(faultfs), workDir, dayseed, parser.value(sales).toInt());
+    ShopDayDriver driver(parser.value(bin), parser.value(faultfs), parser.isSet(onRegister), workDir, dayseed, parser.value(sales).toInt());
     QElapsedTimer clock;
     clock.start();
     if (!driver.layOut() || !driver.drive()) {
@@ -450,7 +484,7 @@ int main(int argc, char** argv)
 
     QStringList problems;
     const ShopDay::Ledger ledger = ShopDay::readLedger(driver.ledgerPath(), &problems);
-    ShopDay::Report report = ShopDay::reconcile(driver.folder(), driver.shared(), ledger, 30 * 1024);
+    ShopDay::Report report = ShopDay::reconcile(driver.folder(), driver.shared(), workDir + QStringLiteral("/posdisari"), ledger, 30 * 1024);
     report.problems = problems + report.problems;
     out() << ShopDay::describe(ledger, report) << "time " << clock.elapsed() / 1000 << " s" << Qt::endl;
     if (!report.problems.isEmpty()) {

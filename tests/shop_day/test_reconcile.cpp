@@ -51,6 +51,7 @@ private slots:
         QTest::newRow("a block of no sale") << "stranger" << "a block of no finished sale: receipt 0003";
         QTest::newRow("another quantity") << "quantity" << "block holds 8690000000024*2, sold 8690000000024*1";
         QTest::newRow("memory grew") << "memory" << "memory grew from 100000 kB to 200000 kB";
+        QTest::newRow("the POS file of an older sale") << "pos" << "the POS file's barcodes are not the last block's";
     }
     void findsEveryDifference()
     {
@@ -105,7 +106,16 @@ private slots:
         QStringList problems;
         const ShopDay::Ledger ledger = ShopDay::readLedger(dir.filePath(QStringLiteral("ledger.tsv")), &problems);
         QVERIFY(problems.isEmpty());
-        const ShopDay::Report report = ShopDay::reconcile(program, shared, ledger, 30 * 1024);
+        // The POS file as the last sale left it, or the one before's.
+        const QString exported = dir.filePath(QStringLiteral("posdisari"));
+        QVERIFY(QDir().mkpath(exported) && QDir().mkpath(program + QStringLiteral("/posfis")));
+        const QByteArray pos = spoil == QLatin1String("pos") ? "SATIS;1;Ekmek;8690000000017;1;01.000;0000010.00;\r\n"
+                                                             : "SATIS;2;Ekmek;8690000000024;1;01.000;0000010.50;\r\n";
+        writePlain(program + QStringLiteral("/posfis/001"), pos);
+        writePlain(exported + QStringLiteral("/001"), pos);
+        const bool posChecked = spoil == QLatin1String("pos") || spoil.isEmpty();
+        const ShopDay::Report report =
+            ShopDay::reconcile(program, shared, posChecked ? exported : QString(), ledger, 30 * 1024);
         const QString said = ShopDay::describe(ledger, report);
         if (expected.isEmpty()) {
             QVERIFY2(report.problems.isEmpty(), qPrintable(said));
