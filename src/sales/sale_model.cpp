@@ -314,8 +314,10 @@ bool Sale::removeSelected()
     else if (m_rowOfStockCode.value(code, -1) == i)
         m_rowOfStockCode.remove(code); // it was the first of its code, so the only one
     setSelected(m_lines.isEmpty() ? -1 : std::min(i, static_cast<int>(m_lines.size()) - 1));
-    if (m_lines.isEmpty())
-        m_printedInvoice.reset(); // what comes next is another sale
+    if (m_lines.isEmpty()) { // what comes next is another sale
+        m_printedInvoice.reset();
+        m_printedReturn.reset();
+    }
     renumberFrom(i);
     computeTotals();
     return true;
@@ -341,6 +343,7 @@ void Sale::clear(const QString& defaultCode, const QString& defaultTitle)
     m_discounts = Money();
     m_rowOfStockCode.clear();
     m_printedInvoice.reset();
+    m_printedReturn.reset();
     endResetModel();
     m_texts.customerCode = defaultCode;
     m_texts.customerTitle = defaultTitle;
