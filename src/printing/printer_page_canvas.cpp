@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QTextLayout>
 #include <QTextOption>
@@ -200,11 +201,23 @@ FittedPageText fitPageText(const QRectF& boxMm, const QString& text, const PageC
     return fitted;
 }
 
+QPaintDevice* printerResolutionDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        constexpr int kDotsPerMetre = 47244; // 1200 dpi, as QPrinter::HighResolution
+        image.setDotsPerMeterX(kDotsPerMetre);
+        image.setDotsPerMeterY(kDotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
 FittedPageText paintFittedPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
                                    const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign,
                                    bool oneLine)
 {
-    const FittedPageText fitted = fitPageText(boxMm, text, font, oneLine, painter.device());
+    const FittedPageText fitted = fitPageText(boxMm, text, font, oneLine, printerResolutionDevice());
     QFont f = fontOf(font);
     f.setPointSizeF(fitted.pointSize);
     painter.setFont(f);

@@ -30,8 +30,12 @@ struct FittedPageText {
 // Measured on `device`, whose resolution gives the box its pixels.
 FittedPageText fitPageText(const QRectF& boxMm, const QString& text, const PageCanvas::Font& font, bool oneLine,
                            QPaintDevice* device);
-// Fits and draws as the printer does, on a painter whose device has
-// `dotsPerMm` pixels to the millimetre and a resolution to match.
+// A device of the printer's resolution (1200 dpi) to measure text on, so
+// text fits on a screen as it fits on paper.
+QPaintDevice* printerResolutionDevice();
+// Fits as the printer does (measured on printerResolutionDevice()) and
+// draws on a painter whose device has `dotsPerMm` pixels to the millimetre
+// and a resolution to match.
 FittedPageText paintFittedPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
                                    const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign,
                                    bool oneLine);

@@ -347,12 +347,11 @@ private slots:
         const QSize least = w.minimumSizeHint();
         QVERIFY2(least.width() <= 1024 && least.height() <= 700,
                  qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
-        // It opens within the screen it is on, with room for its title bar.
+        // It opens within the screen it is on, with room for its frame.
         const QRect room = w.screen()->availableGeometry();
         if (room.width() >= least.width() + 16 && room.height() >= least.height() + 48) {
             QVERIFY2(room.contains(QRect(w.pos(), w.size())),
                      qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w.width()).arg(w.height()).arg(room.width()).arg(room.height())));
-            QVERIFY(w.pos().y() >= room.top() + 24);
         }
         for (QAction* menu : w.menuBar()->actions()) {
             for (QAction* a : menu->menu()->actions()) {

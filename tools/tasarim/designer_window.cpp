@@ -121,7 +121,7 @@ void DesignerWindow::fitToScreen()
     // The frame the window manager adds is not known before showing; leave room for it.
     const QSize room = available.size() - QSize(16, 48);
     resize(QSize(1180, 760).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
-    move(available.topLeft() + QPoint((available.width() - width()) / 2, (available.height() - height() - 32) / 2 + 32));
+    move(available.topLeft() + QPoint((available.width() - width() - 16) / 2, (available.height() - height() - 48) / 2));
 }
 
 void DesignerWindow::showEvent(QShowEvent* event)

@@ -7,7 +7,6 @@
 #include "tag_catalog.h"
 
 #include <QGraphicsRectItem>
-#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -25,20 +24,6 @@ constexpr double kInsetMm = 0.8;
 const QColor kSectionTints[] = {QColor(232, 241, 252), QColor(236, 248, 236), QColor(252, 243, 230)};
 
 } // namespace
-
-// Where the page measures text: a device of the printer's resolution, so a
-// label fits on the page as it fits on paper.
-QPaintDevice* printerResolution()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        constexpr int kPrinterDotsPerMetre = 47244; // 1200 dpi
-        image.setDotsPerMeterX(kPrinterDotsPerMetre);
-        image.setDotsPerMeterY(kPrinterDotsPerMetre);
-        return image;
-    }();
-    return &device;
-}
 
 // A label on the page: its box, frame and text as the till will print it
 // (made smaller or shortened the same way), with its tag shown where the
@@ -58,7 +43,7 @@ public:
             m_text = QStringLiteral("«%1»").arg(label.tag);
         if (!m_text.isEmpty() && label.boxMm.width() > 2 * kInsetMm) {
             m_fitted = fitPageText(label.boxMm.adjusted(kInsetMm, 0, -kInsetMm, 0), m_text, label.font,
-                                   field && isOneLineInvoiceField(*field), printerResolution());
+                                   field && isOneLineInvoiceField(*field), printerResolutionDevice());
             m_fitNote = fitNote(m_fitted, label.font.pointSize);
         }
         setRect(QRectF(QPointF(0, 0), label.boxMm.size()));

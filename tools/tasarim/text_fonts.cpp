@@ -26,8 +26,12 @@ bool isTextFont(const QString& family)
 QStringList textFontFamilies()
 {
     QStringList families;
-    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
-        if (isTextFont(family))
+    for (QString family : QFontDatabase::families(QFontDatabase::Latin)) {
+        // A layout names the family alone ("C059"), not the maker the system lists beside it.
+        const qsizetype maker = family.indexOf(QStringLiteral(" ["));
+        if (maker > 0)
+            family.truncate(maker);
+        if (!families.contains(family) && isTextFont(family))
             families.append(family);
     }
     return families;
