@@ -101,6 +101,12 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
 
     m_exchange->setSaleOpenCheck([this] { return saleOpen(); });
     m_exchange->setStoreWork([urun = m_folder.urunDbs()] { StockSearchIndex::refresh(urun, nullptr); });
+    m_exchange->setFetchedStoreWork([urun = m_folder.urunDbs()](const QString& fetched) {
+        Exchange::Companions companions;
+        if (const auto index = StockSearchIndex::buildForFetched(fetched, urun))
+            companions.append(*index);
+        return companions;
+    });
     connect(m_exchange, &ExchangeScheduler::statusChanged, m_statusBar, &SalesStatusBar::setExchangeStatus);
     connect(m_exchange, &ExchangeScheduler::swapping, this, [this](bool on) {
         setEnabled(!on);
