@@ -7,6 +7,7 @@
 #include "printing/system_printers.h"
 #include "shell/message_window.h"
 #include "shell/single_instance.h"
+#include "shell/termination_signals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kasapro/kasapro.svg")));
     installMessageWindow();
+    quitOnTerminationSignals();
 
     const QString folder = startFolder(request);
     if (folder.isEmpty())

@@ -117,6 +117,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
     if (HostConnection* host = m_services.host) {
         connect(host, &HostConnection::connectStarted, this, &SalesWindow::showHostStatus);
         connect(host, &HostConnection::connectFinished, this, &SalesWindow::showHostStatus);
+        connect(host, &HostConnection::healthChanged, this, &SalesWindow::showHostStatus);
     }
 
     // Opening, in order; a step that fails leaves the designed values.

@@ -204,7 +204,9 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
 {
     // A run the cashier started reports every failure; the one at start
     // only opens the connection window, so the till is not held up.
-    if (m_connectFromButton) {
+    // A run of the host watch only shows in the status bar: the host being
+    // away for a while must not open windows again and again.
+    if (m_connectFromButton && !result.watch) {
         for (const QString& error : result.errors)
             showMessage(error, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     }
@@ -214,7 +216,7 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
     }
     // The run at start shows its failure once, in the connection window,
     // also when only the company database stayed closed.
-    if (!result.masterOpen || (!m_connectFromButton && !result.errors.isEmpty()))
+    if (!result.watch && (!result.masterOpen || (!m_connectFromButton && !result.errors.isEmpty())))
         showConnectionWindow(result.errors.value(0));
 }
 

@@ -17,6 +17,18 @@ if [ "${1:-}" = "--inside" ]; then
   pids=()
   cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
   trap cleanup EXIT
+  # Every wait has a bound and says what it waited for: "wait_for TENTHS
+  # WHAT COMMAND..." tries COMMAND every 0.1 s.
+  wait_for() {
+    local tenths=$1 what=$2
+    shift 2
+    for _ in $(seq "$tenths"); do
+      "$@" >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    echo "gave up after $((tenths / 10)) s waiting for $what"
+    return 1
+  }
   if [ "$wm" = wm ]; then
     openbox >/dev/null 2>&1 &
     pids+=($!)
@@ -25,14 +37,13 @@ if [ "${1:-}" = "--inside" ]; then
   "$till/kasapro" >"$till/till.log" 2>&1 &
   pids+=($!)
   # The sales window, then (with the failing host) the connection window.
-  sales=$(xdotool search --sync --onlyvisible --name 'KASAPRO' 2>/dev/null | head -1)
-  [ -n "$sales" ] || { echo "no sales window"; exit 1; }
+  wait_for 300 "the sales window (a visible window named KASAPRO)" \
+    xdotool search --onlyvisible --name 'KASAPRO' || exit 1
+  sales=$(xdotool search --onlyvisible --name 'KASAPRO' 2>/dev/null | head -1)
+  [ -n "$sales" ] || { echo "the sales window went away"; exit 1; }
   if [ "$wm" = wm ]; then
-    for _ in $(seq 100); do
-      xdotool search --onlyvisible --name 'BAĞLANTI' >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    xdotool search --onlyvisible --name 'BAĞLANTI' >/dev/null 2>&1 || { echo "no connection window"; exit 1; }
+    wait_for 100 "the connection window (BAĞLANTI)" \
+      xdotool search --onlyvisible --name 'BAĞLANTI' || exit 1
   else
     sleep 2
   fi
@@ -52,10 +63,7 @@ if [ "${1:-}" = "--inside" ]; then
   xdotool key F2
   sleep 1
   xdotool key F2
-  for _ in $(seq 150); do
-    ls "$till"/haraket/HR* >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_for 150 "the movement file in $till/haraket" compgen -G "$till/haraket/HR*" || exit 1
   sleep 0.5
   [ -n "$shots" ] && import -window root "$shots/till-$wm-$size.png"
   exit 0
@@ -65,7 +73,7 @@ fi
 export QT_QPA_PLATFORM=xcb
 bin=${1:?BIN_DIR}
 shots=${2:-}
-for tool in xvfb-run openbox xdotool sqlite3 import; do
+for tool in xvfb-run openbox xdotool sqlite3 import timeout; do
   command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 work=$(mktemp -d)
@@ -78,7 +86,11 @@ for wm in wm nowm; do
     "$bin/kur" "$till" --host >/dev/null || exit 1
     # A host that cannot be reached: the connection window opens at start.
     sqlite3 "$till/data.dbs" "update server set server='Driver=YokBoyleBirSurucu;Database=x'"
-    if ! xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inside "$till" "$wm" "$size" "$shots" "$barcode"; then
+    # Bounded as a whole too: a display that never comes up must not hang the run.
+    timeout -k 5 90 xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inside "$till" "$wm" "$size" "$shots" "$barcode"
+    rc=$?
+    if [ "$rc" -ne 0 ]; then
+      [ "$rc" -eq 124 ] && echo "gave up after 90 s: the till under Xvfb did not finish ($wm $size)"
       echo "FAIL $wm $size"; status=1; continue
     fi
     if ! grep -qa "$barcode" "$till"/haraket/HR*; then
