@@ -7,6 +7,7 @@
 #include "printing/system_printers.h"
 #include "shell/message_window.h"
 #include "shell/single_instance.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kasapro/kasapro.svg")));
+    installTurkishTranslations(app);
     installMessageWindow();
 
     const QString folder = startFolder(request);

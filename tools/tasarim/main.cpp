@@ -2,6 +2,7 @@
 // kasapro-tasarim: the shop's own invoice layouts, designed on the page and
 // previewed through the till's printing.
 #include "designer_window.h"
+#include "shell/translations.h"
 #include "shell/version.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     if (answeredWithoutWindow(argc, argv))
         return 0;
     QApplication app(argc, argv);
+    installTurkishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("kasapro-tasarim"));
     QApplication::setApplicationDisplayName(QStringLiteral("KASAPRO Tasarım"));
 
