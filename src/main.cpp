@@ -8,6 +8,7 @@
 #include "shell/message_window.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kasapro/kasapro.svg")));
+    installTurkishTranslations(app);
     installMessageWindow();
     quitOnTerminationSignals();
 

@@ -157,8 +157,10 @@ public:
     void setLabelPrice(int row, const QString& quantity, Money price);
     // Row p (1-based) up by one; recomputes the line and totals.
     void raiseQuantity(int position);
-    // The quantity text as typed on the selected row; recomputes.
-    void setQuantity(const QString& quantity);
+    // The quantity text as typed on the selected row; recomputes. On a price label's line an unchanged
+    // quantity keeps the label's amount; a changed one makes it an ordinary
+    // line of quantity × price: then it returns true (the label price is gone).
+    bool setQuantity(const QString& quantity);
     // The item text of every row = its position.
     void renumber();
     // Removes the selected row, selects the row now there (or

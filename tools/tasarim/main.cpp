@@ -3,6 +3,7 @@
 // previewed through the till's printing.
 #include "designer_window.h"
 #include "layout_window_lock.h"
+#include "shell/translations.h"
 #include "shell/version.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     if (answeredWithoutWindow(argc, argv))
         return 0;
     QApplication app(argc, argv);
+    installTurkishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("kasapro-tasarim"));
     QApplication::setApplicationDisplayName(QStringLiteral("KASAPRO Tasarım"));
 
