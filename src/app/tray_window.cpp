@@ -233,6 +233,12 @@ void TrayWindow::showConnectionWindow(const QString& error)
         setTrayAnimated(true);
     if (!error.isEmpty())
         m_connection->showError(error);
+    // Beside the sale, never on its lines: in the top right corner, over the header band.
+    if (m_sales) {
+        m_connection->adjustSize();
+        const QRect area = m_sales->geometry();
+        m_connection->move(area.right() - m_connection->width() - 24, area.top() + 4);
+    }
     // It opens by itself: the cashier scanning meanwhile keeps the barcode box.
     showWithoutTakingKeys(m_connection, m_sales);
 }

@@ -7,6 +7,10 @@
 #    the sale (the saved movement file holds it);
 #  - the sales window covers the screen, with and without a window manager,
 #    at 1280x800 and 1024x768;
+#  - with a window manager, Ctrl+B closes the connection window;
+#  - a 9-digit total and an e-invoice customer never push the window past
+#    the screen (a screenshot of it: SHOT_DIR); quantities typed at a
+#    cashier's speed are quantities, not scans;
 #  - after the cash sale a screenshot shows the change (SHOT_DIR, to look at).
 # Usage: till_under_xvfb.sh BIN_DIR [SHOT_DIR]. Exit 77: a tool is missing.
 set -uo pipefail
@@ -59,6 +63,40 @@ if [ "${1:-}" = "--inside" ]; then
     echo "the sales window does not cover the screen"
     exit 1
   fi
+  if [ "$wm" = wm ]; then
+    xdotool key ctrl+b
+    for _ in $(seq 50); do
+      xdotool search --onlyvisible --name 'BAĞLANTI' >/dev/null 2>&1 || break
+      sleep 0.1
+    done
+    if xdotool search --onlyvisible --name 'BAĞLANTI' >/dev/null 2>&1; then
+      echo "Ctrl+B did not close the connection window"
+      exit 1
+    fi
+  fi
+  # A quantity of 99999999 (a 9-digit total) typed as a cashier types, and
+  # an e-invoice customer: the window stays on the screen.
+  xdotool key F3
+  sleep 1
+  xdotool type --delay 150 99999999
+  xdotool key Return
+  sleep 0.5
+  xdotool key ctrl+e
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$sales")"
+  echo "with a 9-digit total and an e-invoice customer: ${WIDTH}x${HEIGHT} at ${X},${Y}"
+  if [ "$WIDTH" -gt "$want_w" ] || [ "$HEIGHT" -gt "$want_h" ] || [ "$X" -lt 0 ]; then
+    echo "the sales window grew past the screen"
+    exit 1
+  fi
+  [ -n "$shots" ] && import -window root "$shots/till-$wm-$size-big.png"
+  xdotool key ctrl+e
+  # Back to one, so the sale fits the movement file's amount field.
+  xdotool key F3
+  sleep 1
+  xdotool type --delay 150 1
+  xdotool key Return
+  sleep 0.3
   # F2, then F2 (cash) in the record-type dialog: the sale is written.
   xdotool key F2
   sleep 1
@@ -95,6 +133,9 @@ for wm in wm nowm; do
     fi
     if ! grep -qa "$barcode" "$till"/haraket/HR*; then
       echo "FAIL $wm $size: the scanned barcode is not in the saved sale"; status=1; continue
+    fi
+    if ! grep -qa "^03-TOP-10,00 " "$till"/haraket/HR*; then
+      echo "FAIL $wm $size: the sale was not saved with the quantity typed last"; status=1; continue
     fi
     echo "ok $wm $size"
   done
