@@ -102,7 +102,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # connection and the demo host load, the SVG icon engine, the receipt font,
 # and odbcinst for the maintainer scripts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-odbc, tdsodbc, libsqliteodbc, odbcinst, libqt6svg6, fonts-dejavu-core")
+  "libqt6sql6-odbc, tdsodbc, libsqliteodbc, odbcinst, libqt6svg6, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KASAPRO_DIST}/debian/postinst ${KASAPRO_DIST}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -8,6 +8,8 @@
 #include "shell/message_window.h"
 #include "shell/quiet_messages.h"
 #include "shell/single_instance.h"
+#include "shell/termination_signals.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -81,7 +83,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kasapro/kasapro.svg")));
+    installTurkishTranslations(app);
     installMessageWindow();
+    quitOnTerminationSignals();
 
     bool remember = false;
     const QString folder = startFolder(request, &remember);

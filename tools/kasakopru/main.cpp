@@ -4,18 +4,23 @@
 #include "register_simulator.h"
 
 #include "config/start_folder.h"
+#include "register/register_bridge.h"
 #include "shell/command_line_texts.h"
+#include "shell/termination_signals.h"
 #include "shell/version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -65,13 +70,18 @@ int main(int argc, char** argv)
         return 1;
     }
     QObject::connect(&simulator, &RegisterSimulator::idle, &app, &QCoreApplication::quit);
+    // Ended by the system: the server closes and removes its socket on the way out.
+    quitOnTerminationSignals();
 
     if (parser.isSet(owner)) {
         // The till holds our input open for as long as it lives.
         // Every log line is written and closed at once, so ending here loses nothing.
-        std::thread([] {
+        // The socket goes with us, so no name is left behind for a stranger.
+        const QByteArray socket = QFile::encodeName(RegisterBridge::socketName(folder));
+        std::thread([socket] {
             while (std::fgetc(stdin) != EOF) {
             }
+            ::unlink(socket.constData());
             std::_Exit(0);
         }).detach();
     }
