@@ -97,7 +97,8 @@ int main(int argc, char** argv)
             << (report.written.isEmpty() ? QStringLiteral("hiçbir şey, klasör eksiksiz")
                                          : report.written.join(QStringLiteral(", ")))
             << Qt::endl;
-        out << "Seçenekler (--kasa, --bos, --yazarkasa, --host) yalnızca eklenen dosyalara uygulandı." << Qt::endl;
+        if (parser.isSet(kasa) || parser.isSet(empty) || parser.isSet(registerOn) || parser.isSet(host))
+            out << "Seçenekler (--kasa, --bos, --yazarkasa, --host) yalnızca eklenen dosyalara uygulandı." << Qt::endl;
     }
     if (installed && !report.programsLeft.isEmpty())
         out << "Klasördeki program kopyaları kullanılmıyor, kurulu programlar çalışır (silinebilirler): "
