@@ -2,16 +2,25 @@
 # What `cmake --install` puts where, and the Debian package CPack builds
 # from it. In bin/ every program carries the kasapro- prefix, so nothing
 # clashes in /usr/bin; the build and a program folder keep the short names.
+# The register simulator, which only the till starts, goes to lib/kasapro
+# (not on the PATH); the till finds it there from its own folder.
 include(GNUInstallDirs)
+
+set(KASAPRO_HELPER_DIR lib/kasapro)
+file(RELATIVE_PATH kasapro_helper_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KASAPRO_HELPER_DIR})
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/shell/programs.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src
+  PROPERTIES COMPILE_DEFINITIONS KASAPRO_HELPER_DIR_FROM_BIN="${kasapro_helper_from_bin}")
 
 set(KASAPRO_DIST ${PROJECT_SOURCE_DIR}/dist)
 set(KASAPRO_APP_ID tr.kasapro.Kasapro)
 
 install(TARGETS kasapro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+install(TARGETS kasakopru RUNTIME DESTINATION ${KASAPRO_HELPER_DIR})
+
 # install(TARGETS) cannot rename; these go in as programs under their
 # installed names and are stripped the way install(TARGETS) would strip them.
-set(kasapro_renamed kur kasakopru kasadefteri)
+set(kasapro_renamed kur kasadefteri)
 if(TARGET kasapro-tasarim)
   # The layout designer already carries its installed name.
   install(TARGETS kasapro-tasarim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -49,7 +58,7 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/${KASAPRO_APP_ID}.metainfo.xml DESTINATIO
 
 # Manual pages, compressed the way Debian wants them (gzip -9n: no name, no time).
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(kasapro_manuals kasapro kasapro-kur kasapro-kasakopru kasapro-kasadefteri)
+set(kasapro_manuals kasapro kasapro-kur kasapro-kasadefteri)
 if(TARGET kasapro-tasarim)
   list(APPEND kasapro_manuals kasapro-tasarim)
 endif()
@@ -91,10 +100,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found by no linker: the ODBC drivers and Qt's ODBC driver the host
 # connection and the demo host load, the SVG icon engine, the receipt font,
-# and odbcinst for the post-install step.
+# and odbcinst for the maintainer scripts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-odbc, tdsodbc, libsqliteodbc, odbcinst, libqt6svg6, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KASAPRO_DIST}/debian/postinst)
+  "libqt6sql6-odbc, tdsodbc, libsqliteodbc, odbcinst, libqt6svg6, fonts-dejavu-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KASAPRO_DIST}/debian/postinst ${KASAPRO_DIST}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -10,7 +10,8 @@ PACKAGES=(
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   postgresql odbc-postgresql
   libbenchmark-dev librapidcheck-dev
-  xvfb xauth poppler-utils fonts-dejavu-core libqt6svg6
+  xvfb xauth poppler-utils fonts-dejavu-core libqt6svg6 qt6-translations-l10n
+  openbox xdotool imagemagick sqlite3
   dpkg-dev file lintian appstream
 )
 

@@ -6,7 +6,10 @@
 #include "config/start_folder.h"
 #include "printing/system_printers.h"
 #include "shell/message_window.h"
+#include "shell/quiet_messages.h"
 #include "shell/single_instance.h"
+#include "shell/termination_signals.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,23 +48,26 @@ int answerWithoutWindow(const StartRequest& request)
     return 0;
 }
 
-// The program folder to work on; asks the user when none is known. A folder
-// named or chosen is remembered for the next start from the menu.
-QString startFolder(const StartRequest& request)
+QString configDir()
 {
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// The program folder to work on; asks the user when none is known. A folder
+// named or chosen is remembered for the next start from the menu once the
+// till has opened it (`remember`).
+QString startFolder(const StartRequest& request, bool* remember)
+{
     QString folder = StartFolder::pick(request, QCoreApplication::applicationDirPath(),
-                                       StartFolder::readLastUsed(configDir));
-    bool remember = !request.folder.isEmpty();
+                                       StartFolder::readLastUsed(configDir()));
+    *remember = !request.folder.isEmpty();
     if (folder.isEmpty()) {
         FolderChoiceDialog choice(StartFolder::setupTool(QCoreApplication::applicationDirPath()));
         if (choice.exec() != QDialog::Accepted)
             return QString();
         folder = choice.folder();
-        remember = true;
+        *remember = true;
     }
-    if (remember)
-        StartFolder::writeLastUsed(configDir, folder);
     return folder;
 }
 
@@ -73,12 +79,16 @@ int main(int argc, char** argv)
     if (request.action != StartRequest::Action::Run)
         return answerWithoutWindow(request);
 
+    QuietMessages::install();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KASAPRO"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kasapro/kasapro.svg")));
+    installTurkishTranslations(app);
     installMessageWindow();
+    quitOnTerminationSignals();
 
-    const QString folder = startFolder(request);
+    bool remember = false;
+    const QString folder = startFolder(request, &remember);
     if (folder.isEmpty())
         return 0;
 
@@ -94,6 +104,8 @@ int main(int argc, char** argv)
         TrayWindow tray{ProgramFolder(folder), &printers};
         single.listenForRaise(&tray, [&tray] { tray.showSalesWindow(); });
         tray.showSalesWindow();
+        if (remember)
+            StartFolder::rememberOpened(configDir(), folder);
         tray.startHostConnection();
         code = QApplication::exec();
     }

@@ -41,7 +41,9 @@ bool settleSecondStart(SingleInstance& single, int* exitCode)
         + QStringLiteral("\n\nKilidi tutan KASAPRO artık çalışmıyorsa (kapanmış ya da bilgisayarı kapalı) kilidi "
                          "devralabilirsiniz. Aynı klasörde iki KASAPRO çalışırsa fiş numaraları karışır.\n\n"
                          "Kilit devralınsın mı?");
-    if (holder && showMessage(question, MsgTitle::Onay, MsgIcon::Warning, MsgButtons::YesNo)) {
+    // "HAYIR" is the default: a scan's Enter, or a key pressed once too
+    // often, must never put two tills on the same receipt numbers.
+    if (holder && askBeforeDeleting(question, MsgTitle::Onay, MsgIcon::Warning)) {
         if (single.takeOver()) {
             tell(QStringLiteral("Kilit devralındı: ") + holder->lockPath);
             return true;

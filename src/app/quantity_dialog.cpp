@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QuantityDialog::QuantityDialog(const QString& quantity, QWidget* parent)
+QuantityDialog::QuantityDialog(const QString& quantity, const QString& product, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("miktr"));
@@ -50,10 +50,29 @@ QuantityDialog::QuantityDialog(const QString& quantity, QWidget* parent)
     m_refused->setAlignment(Qt::AlignCenter);
     m_refused->hide();
 
+    auto* productName = new QLabel(product, this);
+    productName->setObjectName(QStringLiteral("miktarurun"));
+    productName->setAlignment(Qt::AlignCenter);
+    productName->setWordWrap(true);
+    QFont pf = productName->font();
+    pf.setPointSize(pf.pointSize() + 2);
+    pf.setBold(true);
+    productName->setFont(pf);
+    productName->setVisible(!product.isEmpty());
+
+    m_heldNote = new QLabel(this);
+    m_heldNote->setObjectName(QStringLiteral("bekleyenokutma"));
+    m_heldNote->setWordWrap(true);
+    m_heldNote->setAlignment(Qt::AlignCenter);
+    m_heldNote->setStyleSheet(QStringLiteral("color:#c62828; font-weight:bold;"));
+    m_heldNote->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
+    layout->addWidget(productName);
     layout->addLayout(form);
     layout->addWidget(m_refused);
+    layout->addWidget(m_heldNote);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
@@ -65,6 +84,12 @@ QuantityDialog::QuantityDialog(const QString& quantity, QWidget* parent)
 QString QuantityDialog::quantity() const
 {
     return m_text->text();
+}
+
+void QuantityDialog::showHeldScan(const QString& barcode)
+{
+    m_heldNote->setText(QStringLiteral("Okutulan barkod %1 miktar değil: pencere kapanınca satışa eklenecek.").arg(barcode));
+    m_heldNote->show();
 }
 
 void QuantityDialog::acceptQuantity()

@@ -13,8 +13,13 @@ class QLineEdit;
 class QuantityDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit QuantityDialog(const QString& quantity, QWidget* parent = nullptr);
+    // `product`: the name of the line it changes, shown above the box.
+    explicit QuantityDialog(const QString& quantity, const QString& product = QString(), QWidget* parent = nullptr);
     QString quantity() const;
+
+public slots:
+    // A barcode scanned while the window is open: kept for the sale, and said so.
+    void showHeldScan(const QString& barcode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,4 +29,5 @@ private:
     void selectToEnd();
     QLineEdit* m_text;
     QLabel* m_refused;
+    QLabel* m_heldNote;
 };

@@ -69,6 +69,7 @@ void SaleEntry::searchStock()
     m_searching = true;
     StockSearchWindow stock(m_folder, m_setup->priceLevel(), m_tabs->selectionColour(),
                             [this](const QString& code) { enterStockCode(code); }, m_window);
+    stock.setProperty("takesScans", true); // it searches by barcode itself
     stock.exec();
     m_searching = false;
     emit focusWanted();
@@ -149,9 +150,11 @@ void SaleEntry::editQuantity()
     Sale* s = m_tabs->activeSale();
     if (!s || s->isEmpty() || s->selected() < 0)
         return;
-    QuantityDialog dialog(s->cell(s->selected(), ColQuantity), m_window);
-    if (dialog.exec() == QDialog::Accepted)
-        s->setQuantity(dialog.quantity());
+    QuantityDialog dialog(s->cell(s->selected(), ColQuantity), s->cell(s->selected(), ColName), m_window);
+    if (dialog.exec() == QDialog::Accepted && s->setQuantity(dialog.quantity()))
+        showMessage(QStringLiteral("Miktar değiştiği için etiket fiyatı artık geçerli değil: "
+                                   "satır tutarı miktar × birim fiyat olarak yeniden hesaplandı."),
+                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     m_header->barcodeBox()->clear();
     emit focusWanted();
 }

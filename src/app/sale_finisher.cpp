@@ -49,14 +49,14 @@ SaleFinisher::SaleFinisher(ProgramFolder folder, const SalesSetup* setup, const 
     });
 }
 
-void SaleFinisher::showInvoiceNumber()
+void SaleFinisher::showInvoiceNumber(bool forReturn)
 {
     Sale* s = m_parts.tabs->activeSale();
-    if (s && s->printedInvoice()
-        && Numbering::seriesOf(s->printedInvoice()->kind) == Numbering::seriesOf(s->customer().tag)) {
+    if (s && s->printedInvoice(forReturn)
+        && Numbering::seriesOf(s->printedInvoice(forReturn)->kind) == Numbering::seriesOf(s->customer().tag)) {
         // The sale's printed invoice keeps its number; the save carries it.
-        m_invoice.keep(s->customer().tag, s->printedInvoice()->counter);
-        m_parts.header->invoiceNumberBox()->setText(s->printedInvoice()->number);
+        m_invoice.keep(s->customer().tag, s->printedInvoice(forReturn)->counter);
+        m_parts.header->invoiceNumberBox()->setText(s->printedInvoice(forReturn)->number);
         return;
     }
     const Numbering::InvoiceCounters::Shown shown = m_invoice.show(m_store, s ? s->customer().tag : QString());
@@ -71,9 +71,8 @@ void SaleFinisher::showInvoiceNumber()
 std::optional<QString> SaleFinisher::takeInvoiceNumber(Sale& sale, bool returnInvoice)
 {
     const QString kind = sale.customer().tag;
-    const std::optional<PrintedInvoice>& printed = sale.printedInvoice();
-    if (printed && printed->returnInvoice == returnInvoice
-        && Numbering::seriesOf(printed->kind) == Numbering::seriesOf(kind)) {
+    const std::optional<PrintedInvoice>& printed = sale.printedInvoice(returnInvoice);
+    if (printed && Numbering::seriesOf(printed->kind) == Numbering::seriesOf(kind)) {
         showInvoiceNumber();
         return printed->number;
     }
@@ -92,17 +91,17 @@ std::optional<QString> SaleFinisher::takeInvoiceNumber(Sale& sale, bool returnIn
     }
     sale.setPrintedInvoice(
         PrintedInvoice{shown.number, kind, m_invoice.counter(Numbering::seriesOf(kind)), returnInvoice});
-    m_parts.header->invoiceNumberBox()->setText(shown.number);
+    showInvoiceNumber(); // a return invoice's number never becomes the sale's
     return shown.number;
 }
 
-SaleRecorder::Inputs SaleFinisher::recordInputs()
+SaleRecorder::Inputs SaleFinisher::recordInputs(bool forReturn)
 {
     // A number printed for another sale (or this sale's own printed one)
     // is not the one to save under.
     if (Sale* s = m_parts.tabs->activeSale()) {
-        if (s->printedInvoice() || m_invoice.isUsed(m_store, s->customer().tag))
-            showInvoiceNumber();
+        if (s->printedInvoice(forReturn) || m_invoice.isUsed(m_store, s->customer().tag))
+            showInvoiceNumber(forReturn);
     }
     return SaleRecorder::Inputs{m_folder,
                                 m_setup->registerName(),
@@ -279,12 +278,13 @@ void SaleFinisher::saveReturn()
     Sale* s = m_parts.tabs->activeSale();
     if (!s || s->isEmpty() || refusedWithoutRegisterName() || !fitsMovementFile(*s))
         return;
+    const SaleRecorder::Inputs inputs = recordInputs(true); // a printed return invoice's number is the return's
     if (m_parts.registerController->returnsThroughRegister()) {
         m_registerTab = m_parts.tabs->currentIndex();
         m_parts.registerController->openReturn(registerSale(*s));
         return;
     }
-    if (const auto result = SaleRecorder::recordReturn(*s, recordInputs(), m_window)) {
+    if (const auto result = SaleRecorder::recordReturn(*s, inputs, m_window)) {
         m_parts.header->receiptNumberBox()->setText(result->nextReceiptNumber);
         clearReturn(m_parts.tabs->currentIndex());
     }

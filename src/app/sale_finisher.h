@@ -55,8 +55,10 @@ public:
     void printInvoice(bool returnInvoice);
     // Ctrl+T: the first sale on the receipt printer, whatever the setting.
     void printReceiptNow();
-    // The invoice number for the active sale's customer kind, in the header.
-    void showInvoiceNumber();
+    // The invoice number for the active sale's customer kind, in the header:
+    // the number of its printed sales invoice (return invoice for `forReturn`)
+    // or the next one.
+    void showInvoiceNumber(bool forReturn = false);
     // At start: a sale a crash left on the register goes back on the first
     // sale, to be paid or cancelled there, and the cashier is told.
     void restoreSentSale();
@@ -79,7 +81,7 @@ private:
     // "Nakit [F2]" of the payment panel.
     void payWithoutRegister();
     RegisterSale registerSale(const Sale& sale) const;
-    SaleRecorder::Inputs recordInputs();
+    SaleRecorder::Inputs recordInputs(bool forReturn = false);
     // The number an invoice of `sale` is printed under, stored as used.
     std::optional<QString> takeInvoiceNumber(Sale& sale, bool returnInvoice);
 

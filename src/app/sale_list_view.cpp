@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
+#include <algorithm>
+
 SaleListView::SaleListView(SaleList kind, Sale* sale, QWidget* parent)
     : QTableView(parent), m_sale(sale)
 {
@@ -18,23 +20,77 @@ SaleListView::SaleListView(SaleList kind, Sale* sale, QWidget* parent)
     setWordWrap(false);
     setModel(sale);
     const QList<SaleColumnLayout>& columns = saleColumns(kind);
+    m_givenWidths.resize(columns.size());
     for (int c = 0; c < columns.size(); ++c) {
         setColumnTwips(c, columns.at(c).twips);
         if (columns.at(c).alignment & Qt::AlignRight)
             m_numberColumns.append(c);
     }
-    connect(model(), &QAbstractItemModel::dataChanged, this, &SaleListView::widenNumberColumns);
-    connect(model(), &QAbstractItemModel::rowsInserted, this, &SaleListView::widenNumberColumns);
-    connect(model(), &QAbstractItemModel::modelReset, this, &SaleListView::widenNumberColumns);
+    // What the cashier needs least goes first; the reduced list has no P.NO and DEP.
+    const QList<int> order = {ColDepartment, ColPlu, ColStockCode, ColBarcode, ColDiscount, ColVat,
+                              ColUnit, ColLineNo, ColAmount, ColDiscountTotal};
+    const int lineTotal = kind == SaleList::Reduced ? ColDiscountTotal : ColLineTotal;
+    for (const int c : order) {
+        if (c < columns.size() && c != lineTotal)
+            m_hideOrder.append(c);
+    }
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_laying && column < m_givenWidths.size() && size > 0)
+            m_givenWidths[column] = size; // the cashier's drag
+    });
+    connect(model(), &QAbstractItemModel::dataChanged, this, &SaleListView::layOutColumns);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &SaleListView::layOutColumns);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &SaleListView::layOutColumns);
+    connect(model(), &QAbstractItemModel::modelReset, this, &SaleListView::layOutColumns);
 }
 
-void SaleListView::widenNumberColumns()
+void SaleListView::resizeEvent(QResizeEvent* event)
 {
+    QTableView::resizeEvent(event);
+    layOutColumns();
+}
+
+void SaleListView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    layOutColumns();
+}
+
+void SaleListView::layOutColumns()
+{
+    // A list on a page not shown has no width of its own yet.
+    if (!isVisible())
+        return;
+    const int columns = static_cast<int>(m_givenWidths.size());
+    QList<int> widths = m_givenWidths;
+    const bool hasRows = model()->rowCount() > 0;
     for (const int c : m_numberColumns) {
-        const int needed = sizeHintForColumn(c);
-        if (needed > columnWidth(c))
-            setColumnWidth(c, needed);
+        if (hasRows)
+            widths[c] = std::max(widths[c], sizeHintForColumn(c));
     }
+    int total = 0;
+    for (const int w : widths)
+        total += w;
+    // Room kept for the scroll bar, which comes with the rows of a long sale.
+    const int room = viewport()->width() - (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
+    QList<bool> hidden(columns, false);
+    for (const int c : m_hideOrder) {
+        if (total <= room)
+            break;
+        hidden[c] = true;
+        total -= widths[c];
+    }
+    // Still too wide: the name gives way, down to a readable width.
+    constexpr int kNarrowestName = 120;
+    if (total > room)
+        widths[m_nameColumn] = std::max(kNarrowestName, widths[m_nameColumn] - (total - room));
+    m_laying = true;
+    for (int c = 0; c < columns; ++c) {
+        setColumnHidden(c, hidden[c]);
+        if (!hidden[c] && columnWidth(c) != widths[c])
+            setColumnWidth(c, widths[c]);
+    }
+    m_laying = false;
 }
 
 void SaleListView::paintSelection()
@@ -56,7 +112,7 @@ void SaleListView::applyLook(const ListLook& look)
 {
     setFont(look.font);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(look.font).height() + 6);
-    widenNumberColumns(); // a larger font needs more room
+    layOutColumns(); // a larger font needs more room
     QPalette p = palette();
     if (look.background)
         p.setColor(QPalette::Base, *look.background);
@@ -78,12 +134,16 @@ void SaleListView::setColumnWidthsTwips(const QList<std::optional<int>>& twips)
         if (twips.at(i))
             setColumnTwips(i, *twips.at(i));
     }
+    layOutColumns();
 }
 
 void SaleListView::setColumnTwips(int column, int twips)
 {
     const int pixels = twips / kTwipsPerPixel;
+    m_laying = true;
     setColumnWidth(column, pixels);
+    m_laying = false;
+    m_givenWidths[column] = pixels;
     if (column >= m_twipsShown.size())
         m_twipsShown.resize(column + 1);
     m_twipsShown[column] = {twips, pixels};
@@ -95,7 +155,8 @@ QList<int> SaleListView::columnWidthsTwips() const
     // from: twips to pixels loses the remainder, and it must not drift.
     QList<int> twips;
     for (int c = 0; c < model()->columnCount(); ++c) {
-        const int pixels = columnWidth(c);
+        // The width given or dragged, not the one the list's width made of it.
+        const int pixels = m_givenWidths.value(c, columnWidth(c));
         const std::pair<int, int> shown = m_twipsShown.value(c, {-1, -1});
         twips.append(pixels == shown.second ? shown.first : pixels * kTwipsPerPixel);
     }

@@ -34,15 +34,28 @@ public:
     // The widths in twips; one the cashier did not change as it was given.
     QList<int> columnWidthsTwips() const;
 
-    // Number columns made wide enough for every amount they hold: an amount
-    // is never shown cut. Only ever wider; on every change of the lines.
-    void widenNumberColumns();
+    // The columns laid out on the list's width, on every change of the lines
+    // and of the width: number columns wide enough for every amount they hold
+    // (an amount is never shown cut, and a column goes back to its width when
+    // the big figure is gone); the name, price, quantity and line total always
+    // in sight, the other columns hidden in turn when the width is short.
+    void layOutColumns();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setColumnTwips(int column, int twips);
 
     Sale* m_sale;
     QList<int> m_numberColumns;
+    // The columns given up first when the list is narrow, in that order.
+    QList<int> m_hideOrder;
+    int m_nameColumn = ColName;
+    // Per column: the width given (settings, design) or dragged by the cashier.
+    QList<int> m_givenWidths;
+    bool m_laying = false;
     // Per column: the twips last applied and the pixels they were shown as.
     QList<std::pair<int, int>> m_twipsShown;
 };

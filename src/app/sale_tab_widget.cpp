@@ -28,12 +28,12 @@ QString customerName(const char* base, int index)
     return QString::fromLatin1(base) + (index == 1 ? QStringLiteral("2") : QString());
 }
 
-QLabel* valueLabel(QWidget* parent, const QString& name)
+AmountLabel* valueLabel(QWidget* parent, const QString& name)
 {
-    auto* l = new QLabel(kZero, parent);
+    auto* l = new AmountLabel(kZero, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
+    l->setMinimumWidth(80); // a large amount shrinks its type to fit
     l->setStyleSheet(QStringLiteral("QLabel{background:white; border:1px solid #9aa7b4; padding:2px 6px;}"));
     return l;
 }
@@ -43,8 +43,9 @@ QLineEdit* amountBox(QWidget* parent, const QString& name)
     auto* e = new QLineEdit(kZero, parent);
     e->setObjectName(name);
     e->setAlignment(Qt::AlignRight);
-    e->setMinimumWidth(90);
+    e->setMinimumWidth(80);
     attachKeyFilter(e, KeyFilter::DigitsAndComma);
+    fitAmountBox(e);
     return e;
 }
 
@@ -65,6 +66,7 @@ SaleTabWidget::SaleTabWidget(int index, Sale* sale, QWidget* parent)
     static const SaleList kinds[] = {SaleList::First, SaleList::Second, SaleList::Reduced};
     w.list = new SaleListView(kinds[index], sale, linesFrame);
     w.list->setObjectName(named("l", index));
+    w.list->setAccessibleName(QStringLiteral("Satış kalemleri"));
     if (isFull()) {
         connect(sale, &Sale::selectionMoved, w.list, &SaleListView::paintSelection);
         connect(sale, &Sale::changed, this, &SaleTabWidget::showSale);
@@ -102,15 +104,15 @@ QWidget* SaleTabWidget::buildTotalsFrame()
     w.subtotal = valueLabel(frame, named("sttop", index));
     w.vatTotal = valueLabel(frame, named("kdvtop", index));
     w.discountTotal = valueLabel(frame, named("indtop", index));
-    w.grandTotal = new QLabel(kZero, frame);
+    w.grandTotal = new AmountLabel(kZero, frame);
     w.grandTotal->setObjectName(named("gentop", index));
     w.grandTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     w.grandTotal->setMinimumSize(220, 52);
+    w.grandTotal->setStyleSheet(QStringLiteral("QLabel{background:#0b1f14; color:#3dff7a; border-radius:6px; padding:4px 12px;}"));
     QFont gf = w.grandTotal->font();
     gf.setPointSize(28);
     gf.setBold(true);
-    w.grandTotal->setFont(gf);
-    w.grandTotal->setStyleSheet(QStringLiteral("QLabel{background:#0b1f14; color:#3dff7a; border-radius:6px; padding:4px 12px;}"));
+    w.grandTotal->setBaseFont(gf);
     w.cash = amountBox(frame, named("nkit", index));
     w.change = valueLabel(frame, named("prust", index));
 
@@ -119,6 +121,8 @@ QWidget* SaleTabWidget::buildTotalsFrame()
     QFont lf = genLabel->font();
     lf.setBold(true);
     genLabel->setFont(lf);
+    genLabel->setBuddy(w.grandTotal);
+    w.grandTotal->setAccessibleName(QStringLiteral("GENEL TOPLAM"));
 
     int row = 0;
     auto pair = [&](const char* caption, QWidget* field, int col) {
@@ -175,7 +179,7 @@ QWidget* SaleTabWidget::buildCustomerFrame()
 {
     const int index = m_index;
     Fields& w = m_f;
-    auto* frame = new QGroupBox(QStringLiteral("Cari Bilgileri"));
+    auto* frame = new QGroupBox(QStringLiteral("Cari Bilgileri [Ctrl+U]"));
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(3);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -218,9 +222,9 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     for (const auto& [edit, member] : bind)
         connect(edit, &QLineEdit::textChanged, s, [s, member](const QString& t) { s->setCustomerText(member, t); });
 
-    w.check = new QCheckBox(QStringLiteral("E-Fatura/Arşiv Yeni Cari"), frame);
+    w.check = new QCheckBox(QStringLiteral("E-Fatura/Arşiv Yeni Cari [Ctrl+E]"), frame);
     w.check->setObjectName(index == 1 ? QStringLiteral("Check2") : QStringLiteral("Check1"));
-    w.check->setFocusPolicy(Qt::NoFocus);
+    w.check->setFocusPolicy(Qt::TabFocus); // reached by Tab, never taken by a click
     connect(w.check, &QCheckBox::clicked, this, &SaleTabWidget::newEdocClicked);
     auto marker = [frame](const QString& name, const QString& text, const char* colour) {
         auto* l = new QLabel(text, frame);
@@ -232,16 +236,21 @@ QWidget* SaleTabWidget::buildCustomerFrame()
     };
     w.efatpic = marker(customerName("efatpic", index), QStringLiteral("E-FATURA"), "#1565c0");
     w.earpic = marker(customerName("earpic", index), QStringLiteral("E-ARŞİV"), "#6a1b9a");
-    auto* cancel = new QPushButton(QStringLiteral("Cari İptal"), frame);
+    auto* cancel = new QPushButton(QStringLiteral("Cari İptal [Ctrl+I]"), frame);
     cancel->setObjectName(customerName("cariiptal", index));
-    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setFocusPolicy(Qt::TabFocus);
+    w.clearCustomer = cancel;
     connect(cancel, &QPushButton::clicked, this, &SaleTabWidget::customerCleared);
-    auto* line = new QHBoxLayout;
-    line->addWidget(w.check);
-    line->addWidget(w.efatpic);
-    line->addWidget(w.earpic);
-    line->addStretch(1);
-    grid->addLayout(line, 4, 0, 1, 4);
+    // The markers share the row of "Cari İptal" and ask for no width of their
+    // own: choosing a customer never widens the window past its screen.
+    auto* markers = new QHBoxLayout;
+    markers->addWidget(w.efatpic);
+    markers->addWidget(w.earpic);
+    markers->addStretch(1);
+    for (QLabel* marker : {w.efatpic, w.earpic})
+        marker->setMinimumWidth(1); // its text's width when there is room, never more
+    grid->addWidget(w.check, 4, 0, 1, 4);
+    grid->addLayout(markers, 5, 0, 1, 2);
     grid->addWidget(cancel, 5, 2, 1, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -278,6 +287,7 @@ QWidget* SaleTabWidget::buildButtons()
         if (index == 1 && entry.command == SalesCommand::Administrator)
             continue;
         auto* b = new QPushButton(QString::fromUtf8(entry.caption), box);
+        b->setAccessibleName(b->text().simplified()); // the caption's padding is for the eye only
         b->setObjectName(QString::fromLatin1(entry.name) + QString::number(index + 1));
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumHeight(28);
@@ -333,6 +343,9 @@ void SaleTabWidget::showPayment()
     w.handedOver->setText(handedOver);
     w.change->setText(s->texts().change);
     w.balance->setText(s->texts().balance);
+    // An amount that asked for more room gets it, on a narrow page too.
+    if (m_narrow)
+        m_totalsFrame->setMaximumWidth(m_totalsFrame->minimumSizeHint().width());
 }
 
 void SaleTabWidget::showMarkers()
@@ -342,6 +355,13 @@ void SaleTabWidget::showMarkers()
     const QString tag = m_sale->customer().tag;
     m_f.efatpic->setVisible(tag == QLatin1String("1") || tag == QLatin1String("3"));
     m_f.earpic->setVisible(tag == QLatin1String("2"));
+}
+
+QList<QWidget*> SaleTabWidget::tabRing() const
+{
+    if (!isFull())
+        return {};
+    return {m_f.unvn, m_f.yet, m_f.tel, m_f.vno, m_f.vd, m_f.shr, m_f.adr, m_f.check, m_f.clearCustomer};
 }
 
 QLineEdit* SaleTabWidget::nextCustomerField(const QObject* field) const

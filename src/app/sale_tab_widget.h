@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/amount_label.h"
 #include "app/sale_list_view.h"
 #include "sales/key_routing.h"
 #include "sales/sale_model.h"
@@ -10,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The page of one sale on the tab strip: the lines frame, the totals and
 // payment frame, the customer fields and the command buttons. Sales 1 and
@@ -20,12 +22,14 @@ public:
     // The fields under their names ("nkit1" on sale 1, "nkit11" on sale 2, ...).
     struct Fields {
         SaleListView* list = nullptr;
-        QLabel *subtotal = nullptr, *vatTotal = nullptr, *discountTotal = nullptr, *grandTotal = nullptr;
-        QLabel *change = nullptr, *balance = nullptr, *customerCode = nullptr, *customerTitle = nullptr;
+        AmountLabel *subtotal = nullptr, *vatTotal = nullptr, *discountTotal = nullptr, *grandTotal = nullptr;
+        AmountLabel *change = nullptr, *balance = nullptr;
+        QLabel *customerCode = nullptr, *customerTitle = nullptr;
         QLineEdit *cash = nullptr, *card = nullptr, *handedOver = nullptr;
         QLineEdit *ckod = nullptr, *unvn = nullptr, *yet = nullptr, *tel = nullptr, *vno = nullptr,
                   *vd = nullptr, *shr = nullptr, *adr = nullptr;
         QCheckBox* check = nullptr;
+        QPushButton* clearCustomer = nullptr;
         QLabel *efatpic = nullptr, *earpic = nullptr;
     };
 
@@ -39,6 +43,9 @@ public:
     void showSale();
     void showPayment();
     void showMarkers();
+    // What Tab walks through after the barcode box, in order: the customer
+    // fields, the new e-document box and "Cari İptal"; empty on the reduced sale.
+    QList<QWidget*> tabRing() const;
     // The next field of the customer ring after `field`, or nullptr.
     QLineEdit* nextCustomerField(const QObject* field) const;
 

@@ -21,6 +21,7 @@ public:
     // Sale 0 or 1; nullptr for the reduced third and anything else.
     Sale* sale(int index) const;
     Sale* activeSale() const { return sale(currentIndex()); }
+    SaleTabWidget* pageAt(int index) const { return m_pages[static_cast<size_t>(index)]; }
     const SaleTabWidget::Fields& fields(int index) const { return m_pages[static_cast<size_t>(index)]->fields(); }
 
     // The look of the first two lists; the selection colour also serves the search windows.

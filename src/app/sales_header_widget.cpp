@@ -129,6 +129,15 @@ void SalesHeaderWidget::showLastSale(qint64 totalKurus, qint64 paidKurus)
     m_notice->setStyleSheet(QStringLiteral("QLabel{color:#0b1f14; background:#3dff7a; border-radius:4px; padding:2px 10px;}"));
 }
 
+void SalesHeaderWidget::showWaitingForRegister(int secondsLeft)
+{
+    m_notice->setProperty("kind", QStringLiteral("yazarkasa"));
+    m_notice->setText(QStringLiteral("Yazarkasaya bağlanılıyor... (en çok %1 sn)").arg(secondsLeft));
+    // Said on a greyed-out window: its colours are kept when disabled.
+    m_notice->setStyleSheet(QStringLiteral("QLabel, QLabel:disabled{color:white; background:#e65100; border-radius:4px;"
+                                           " padding:2px 10px;}"));
+}
+
 void SalesHeaderWidget::clearNotice()
 {
     m_notice->setProperty("kind", QString());

@@ -39,6 +39,8 @@ public:
     void showNotFound(const QString& barcode);
     void showLastSale(qint64 totalKurus, qint64 paidKurus);
     void clearNotice();
+    // While the window waits for the register (greyed out): why, and for how long at most.
+    void showWaitingForRegister(int secondsLeft);
     QLabel* noticeLabel() const { return m_notice; }
 
 private:

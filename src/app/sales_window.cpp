@@ -19,6 +19,7 @@
 #include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
 #include "register/register_controller.h"
+#include "register/register_sale_flow.h"
 #include "register/register_settings_window.h"
 #include "shell/clock.h"
 #include "shell/host_connection.h"
@@ -26,8 +27,11 @@
 #include "shell/programs.h"
 #include "shell/version.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,7 +72,15 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
     m_finisher = new SaleFinisher(m_folder, &m_setup,
                                   {m_header, m_tabs, m_statusBar, m_register, m_exchange, m_services.printers}, this);
 
+    m_registerWait = new QTimer(this);
+    m_registerWait->setInterval(1000);
+    connect(m_registerWait, &QTimer::timeout, this, [this] {
+        if (m_registerWaitLeft > 1)
+            m_header->showWaitingForRegister(--m_registerWaitLeft);
+    });
     connect(m_tabs, &SaleTabsWidget::commandClicked, this, &SalesWindow::runCommand);
+    for (int i = 0; i < 2; ++i)
+        connect(sale(i), &QAbstractItemModel::modelReset, this, [this] { ++m_salesFinished; });
     connect(m_tabs, &SaleTabsWidget::customerCleared, this, &SalesWindow::clearCustomer);
     connect(m_tabs, &SaleTabsWidget::newEdocClicked, this, &SalesWindow::setNewEdocCustomer);
     connect(m_tabs, &SaleTabsWidget::rowPressed, this, &SalesWindow::focusBarcode);
@@ -101,8 +113,15 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
 
     m_exchange->setSaleOpenCheck([this] { return saleOpen(); });
     m_exchange->setStoreWork([urun = m_folder.urunDbs()] { StockSearchIndex::refresh(urun, nullptr); });
+    m_exchange->setFetchedStoreWork([urun = m_folder.urunDbs()](const QString& fetched) {
+        Exchange::Companions companions;
+        if (const auto index = StockSearchIndex::buildForFetched(fetched, urun))
+            companions.append(*index);
+        return companions;
+    });
     connect(m_exchange, &ExchangeScheduler::statusChanged, m_statusBar, &SalesStatusBar::setExchangeStatus);
     connect(m_exchange, &ExchangeScheduler::swapping, this, [this](bool on) {
+        m_swappingStores = on;
         setEnabled(!on);
         if (!on)
             focusBarcode();
@@ -111,6 +130,7 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
     if (HostConnection* host = m_services.host) {
         connect(host, &HostConnection::connectStarted, this, &SalesWindow::showHostStatus);
         connect(host, &HostConnection::connectFinished, this, &SalesWindow::showHostStatus);
+        connect(host, &HostConnection::healthChanged, this, &SalesWindow::showHostStatus);
     }
 
     // Opening, in order; a step that fails leaves the designed values.
@@ -264,19 +284,39 @@ void SalesWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     // Scans held while the window was disabled (the register connecting, a
     // store swapped in) go into the box, unless a register receipt now has the keys.
-    if (event->type() == QEvent::EnabledChange && isEnabled())
+    if (event->type() != QEvent::EnabledChange || !m_registerWait)
+        return;
+    if (isEnabled()) {
+        m_registerWait->stop();
+        if (m_header->noticeLabel()->property("kind").toString() == QLatin1String("yazarkasa"))
+            m_header->clearNotice();
         m_heldKeys.release(barcodeBox(), m_register->panelOpen());
+    } else if (!m_swappingStores) {
+        // Only the register connection greys the window out otherwise.
+        m_registerWaitLeft = RegisterSaleFlow::kUnlockMs / 1000;
+        m_header->showWaitingForRegister(m_registerWaitLeft);
+        m_registerWait->start();
+    }
 }
 
 bool SalesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Every event of the program passes here: only keys and clicks matter.
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && m_scanGuard.hasHeld() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &SalesWindow::releaseHeldScans); // the window that held a scan may be gone
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget)
         return false;
+    if (widget->window() != this) {
+        // A scan never answers a window over the sale.
+        if (type == QEvent::KeyPress && isVisible() && DialogScanGuard::watches(widget->window()))
+            return m_scanGuard.handleKey(widget, *static_cast<QKeyEvent*>(event), m_salesFinished);
+        return false;
+    }
     if (type == QEvent::KeyPress)
         return handleKey(watched, static_cast<QKeyEvent*>(event));
     if (watched == barcodeBox())
@@ -292,6 +332,8 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
     context.tab = m_tabs->currentIndex();
     context.deleteMode = m_entry->deleteMode();
     m_register->describeKeys(context);
+    if (!context.paymentMode && handleCustomerKey(watched, key))
+        return true;
     if (const auto command = routeKey(key->key(), key->modifiers(), context)) {
         runCommand(*command);
         return true;
@@ -314,7 +356,92 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
     return result != SaleTabWidget::EnterResult::None;
 }
 
+bool SalesWindow::handleCustomerKey(QObject* watched, const QKeyEvent* key)
+{
+    const int tab = m_tabs->currentIndex();
+    if (tab > 1 || m_register->holdsSale())
+        return false;
+    const SaleTabWidget::Fields& f = m_tabs->fields(tab);
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (mods == Qt::ControlModifier) {
+        switch (key->key()) {
+        case Qt::Key_U:
+            f.unvn->setFocus(Qt::ShortcutFocusReason);
+            f.unvn->selectAll();
+            return true;
+        case Qt::Key_I:
+            clearCustomer();
+            return true;
+        case Qt::Key_E:
+            f.check->click();
+            return true;
+        default:
+            return false;
+        }
+    }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (watched == f.check || watched == f.clearCustomer)) {
+        static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool forward = key->key() == Qt::Key_Tab && plain;
+    const bool backward = key->key() == Qt::Key_Backtab && plain;
+    if (!forward && !backward)
+        return false;
+    // The barcode box, then the ring, then the box again.
+    QList<QWidget*> ring = m_tabs->pageAt(tab)->tabRing();
+    ring.prepend(barcodeBox());
+    const qsizetype at = ring.indexOf(qobject_cast<QWidget*>(watched));
+    if (at < 0)
+        return false;
+    QWidget* next = ring.at((at + (backward ? ring.size() - 1 : 1)) % ring.size());
+    next->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(next))
+        edit->selectAll();
+    return true;
+}
+
 void SalesWindow::runCommand(SalesCommand command)
+{
+    ++m_commandDepth;
+    runCommandNow(command);
+    --m_commandDepth;
+    releaseHeldScans();
+}
+
+void SalesWindow::releaseHeldScans()
+{
+    if (m_commandDepth > 0 || QApplication::activeModalWidget() || !m_scanGuard.hasHeld())
+        return;
+    QStringList refused;
+    for (const DialogScanGuard::Held& held : m_scanGuard.takeHeld()) {
+        if (held.salesFinished != m_salesFinished)
+            refused.append(held.barcode);
+        else
+            ringUpHeldScan(held.barcode);
+    }
+    if (!refused.isEmpty())
+        showMessage(QStringLiteral("Önce kaydı tamamlayın: kayıt sırasında okutulan %1 barkodu satışa eklenmedi.\n"
+                                   "Lütfen ürünü yeniden okutunuz.")
+                        .arg(refused.join(QStringLiteral(", "))),
+                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
+    focusBarcode();
+}
+
+void SalesWindow::ringUpHeldScan(const QString& barcode)
+{
+    // As if scanned into the box: the window's own rules for a scan apply.
+    QLineEdit* box = barcodeBox();
+    const QString typed = box->text();
+    box->setText(barcode);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    if (box->text().isEmpty())
+        box->setText(typed);
+}
+
+void SalesWindow::runCommandNow(SalesCommand command)
 {
     if (m_register->refuses(command)) {
         showPlainMessage(m_register->heldSaleText());
@@ -417,6 +544,7 @@ void SalesWindow::openCustomerWindow()
     m_customerWindowOpen = true;
     CustomerListWindow customers(m_folder, activeSale(), m_tabs->selectionColour(),
                                  [this] { m_exchange->sendCustomers(); }, this);
+    customers.setProperty("takesScans", true); // its search box takes what is typed or scanned
     customers.exec();
     m_customerWindowOpen = false;
     m_finisher->showInvoiceNumber(); // the sale's customer shows its markers itself

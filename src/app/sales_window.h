@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/dialog_scan_guard.h"
 #include "app/held_keys.h"
 #include "app/sale_tabs_widget.h"
 #include "config/program_folder.h"
@@ -14,6 +15,7 @@ class ExchangeScheduler;
 class HostConnection;
 class PrinterService;
 class QLineEdit;
+class QTimer;
 class RegisterController;
 class SaleEntry;
 class SaleFinisher;
@@ -75,7 +77,15 @@ private:
     bool saleOpen() const;
 
     void runCommand(SalesCommand command);
+    void runCommandNow(SalesCommand command);
+    // Scans held while another window had the keys: rung up on the sale they
+    // were meant for, or refused when that sale was recorded meanwhile.
+    void releaseHeldScans();
+    void ringUpHeldScan(const QString& barcode);
     bool handleKey(QObject* watched, QKeyEvent* key);
+    // Tab through the customer fields and back to the box, and the customer
+    // keys (Ctrl+U fields, Ctrl+I "Cari İptal", Ctrl+E new e-document); true when used.
+    bool handleCustomerKey(QObject* watched, const QKeyEvent* key);
     void focusBarcode();
     void clearCustomer();
     void setNewEdocCustomer(bool ticked);
@@ -106,6 +116,13 @@ private:
     SaleFinisher* m_finisher = nullptr;
 
     HeldKeys m_heldKeys;
+    DialogScanGuard m_scanGuard;
+    int m_commandDepth = 0;
+    bool m_swappingStores = false;
+    // Counts down the register's unlock time in the header while the window waits.
+    QTimer* m_registerWait = nullptr;
+    int m_registerWaitLeft = 0;
+    int m_salesFinished = 0; // sales cleared from the screen (recorded, or their last line gone)
     bool m_customerWindowOpen = false;
     QString m_reportedProblems;
 };

@@ -204,7 +204,9 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
 {
     // A run the cashier started reports every failure; the one at start
     // only opens the connection window, so the till is not held up.
-    if (m_connectFromButton) {
+    // A run of the host watch only shows in the status bar: the host being
+    // away for a while must not open windows again and again.
+    if (m_connectFromButton && !result.watch) {
         for (const QString& error : result.errors)
             showMessage(error, MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
     }
@@ -214,7 +216,7 @@ void TrayWindow::finishHostConnection(const HostConnectResult& result)
     }
     // The run at start shows its failure once, in the connection window,
     // also when only the company database stayed closed.
-    if (!result.masterOpen || (!m_connectFromButton && !result.errors.isEmpty()))
+    if (!result.watch && (!result.masterOpen || (!m_connectFromButton && !result.errors.isEmpty())))
         showConnectionWindow(result.errors.value(0));
 }
 
@@ -231,6 +233,12 @@ void TrayWindow::showConnectionWindow(const QString& error)
         setTrayAnimated(true);
     if (!error.isEmpty())
         m_connection->showError(error);
+    // Beside the sale, never on its lines: in the top right corner, over the header band.
+    if (m_sales) {
+        m_connection->adjustSize();
+        const QRect area = m_sales->geometry();
+        m_connection->move(area.right() - m_connection->width() - 24, area.top() + 4);
+    }
     // It opens by itself: the cashier scanning meanwhile keeps the barcode box.
     showWithoutTakingKeys(m_connection, m_sales);
 }

@@ -41,7 +41,7 @@ QLabel* captionFor(QLineEdit* box, const QString& caption, QWidget* parent)
 CashBookWindow::CashBookWindow(const ProgramFolder& folder, CashBookLink link, QWidget* parent)
     : QDialog(parent),
       m_etaCustomerCode(SettingsStore(folder).param(QStringLiteral("kasadefteretacarikod"))),
-      m_client(new CashBookClient(std::move(link), this))
+      m_address(link.address), m_port(link.port), m_client(new CashBookClient(std::move(link), this))
 {
     setObjectName(QStringLiteral("kasadefter"));
     setWindowTitle(QStringLiteral("Kasa Defteri"));
@@ -196,8 +196,12 @@ void CashBookWindow::connectionChecked(bool connected)
         return;
     }
     m_client->close();
-    warn(kNotConnected);
-    reject();
+    // The window stays: the cashier reads where it failed and closes it with Esc.
+    const QString where = m_address.trimmed().isEmpty()
+        ? QStringLiteral("Kasa defteri adresi ayarlarda girilmemiş.")
+        : QStringLiteral("%1 adresindeki kasa defteri (port %2) yanıt vermedi.").arg(m_address.trimmed()).arg(m_port);
+    m_status->setText(kNotConnected + u' ' + where);
+    warn(kNotConnected + u'\n' + where);
 }
 
 void CashBookWindow::save()

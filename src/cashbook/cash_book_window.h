@@ -12,9 +12,9 @@ class QPushButton;
 
 // "Kasa Defteri": one cash book entry of the register (cash taken, card
 // payments, cash refunds, other payments, a note) sent to the accounting
-// side's cash book service. The window closes when the service confirms,
-// when no connection is up at the connection check, or when the reply wait
-// runs out; Esc closes it and drops the connection, except while an entry
+// side's cash book service. The window closes when the service confirms
+// or when the reply wait runs out; when no connection is up at the
+// connection check it says which address did not answer and stays; Esc closes it and drops the connection, except while an entry
 // waits for its reply: the window then stays until the reply or the wait's end.
 class CashBookWindow : public QDialog {
     Q_OBJECT
@@ -41,6 +41,8 @@ private:
     void replyTimedOut();
 
     QString m_etaCustomerCode;
+    QString m_address; // where the service is looked for, as the settings give it
+    quint16 m_port;
     CashBookClient* m_client;
     QLineEdit* m_cash;
     QLineEdit* m_card;

@@ -2,9 +2,11 @@
 #include "config/folder_check.h"
 
 #include "config/localdb.h"
+#include "config/start_folder.h"
 #include "shell/inifile.h"
 #include "shell/system_reason.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFile>
 #include <QStringList>
@@ -18,8 +20,18 @@ namespace FolderCheck {
 
 namespace {
 
-const QString kRepair = QStringLiteral("Programın kurulu olduğu klasörü kontrol edin; yeni bir program klasörünü "
-                                       "\"kur\" programı hazırlar (kur KLASÖR).");
+// The set-up command under the name the user can run: kasapro-kur when
+// installed, the build's kur by its path.
+QString repairHint()
+{
+    const QString tool = StartFolder::setupTool(QCoreApplication::applicationDirPath());
+    const QString command = tool.isEmpty() || QFileInfo(tool).fileName() == QLatin1String("kasapro-kur")
+        ? QStringLiteral("kasapro-kur")
+        : tool;
+    return QStringLiteral("Programın kurulu olduğu klasörü kontrol edin; yeni bir program klasörünü %1 KLASÖR kurar, "
+                          "eksik dosyalarını %1 --tamamla KLASÖR ekler.")
+        .arg(command);
+}
 
 // Why a file that is there cannot be opened for reading; empty when it can.
 QString openProblem(const QString& path)
@@ -97,13 +109,13 @@ QString openingProblems(const ProgramFolder& folder)
         problems.append(p + QStringLiteral(".\nAyarlar (yazıcı, liste renkleri, ses) varsayılan değerlerle kullanılıyor."));
     if (problems.isEmpty())
         return QString();
-    return problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + kRepair;
+    return problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + repairHint();
 }
 
 QString saveRefusal(const QString& problem)
 {
     return QStringLiteral("Satış kaydedilmedi: kasa adı yok.\n") + problem
-        + QStringLiteral(".\nSatış ekranda duruyor; param.tkm düzeltildikten sonra tekrar kaydedebilirsiniz.\n") + kRepair;
+        + QStringLiteral(".\nSatış ekranda duruyor; param.tkm düzeltildikten sonra tekrar kaydedebilirsiniz.\n") + repairHint();
 }
 
 } // namespace FolderCheck

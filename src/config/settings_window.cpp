@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QPrinterInfo>
 #include <QTimer>
 
@@ -38,6 +39,66 @@ void selectOrAdd(QComboBox* list, const QString& text)
 
 } // namespace
 
+namespace {
+
+QString captionOf(const QLabel* label)
+{
+    QString text = label->text();
+    text.remove(u'&');
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+void SettingsWindow::nameInputsForReaders()
+{
+    // A list is named by its caption, not by the value it shows.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (auto* list = qobject_cast<QComboBox*>(label->buddy()); list && list->accessibleName().isEmpty())
+            list->setAccessibleName(captionOf(label));
+    }
+    // Captions that repeat say which setting they belong to.
+    const std::pair<QWidget*, QString> named[] = {
+        {m_ui->b1, captionOf(m_ui->ornek1) + QStringLiteral(" Kalın (Bold)")},
+        {m_ui->b2, captionOf(m_ui->ornek2) + QStringLiteral(" Kalın (Bold)")},
+        {m_ui->b3, captionOf(m_ui->ornek3) + QStringLiteral(" Kalın (Bold)")},
+        {m_ui->renk1, captionOf(m_ui->et_yzrnk) + QStringLiteral(" Seç")},
+        {m_ui->renk2, captionOf(m_ui->et_renkl) + QStringLiteral(" Seç")},
+        {m_ui->renk3, captionOf(m_ui->et_renkl1) + QStringLiteral(" Seç")},
+        {m_ui->klasor1, captionOf(m_ui->et_tkmgen) + QStringLiteral(" Seç")},
+        {m_ui->klasor2, captionOf(m_ui->et_tkmposfis) + QStringLiteral(" Seç")},
+        {m_ui->pass, QStringLiteral("ETA SQL Sunucusu Şifresi")},
+        {m_ui->lgpass, QStringLiteral("Program Parametreleri Login Şifresi")},
+    };
+    for (const auto& [widget, name] : named) {
+        widget->setAccessibleName(name);
+        widget->setToolTip(name);
+    }
+    // The receipt font rows get a caption line above their columns.
+    auto* grid = qobject_cast<QGridLayout*>(m_ui->stilCerceve->layout());
+    if (!grid)
+        return;
+    QList<std::pair<QLayoutItem*, QRect>> items;
+    while (grid->count() > 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(0, &row, &column, &rows, &columns);
+        items.append({grid->takeAt(0), QRect(column, row, columns, rows)});
+    }
+    for (const auto& [item, at] : items)
+        grid->addItem(item, at.y() + 1, at.x(), at.height(), at.width());
+    static const char* const headers[] = {"Yazı Tipi", "Boyut", "Kalın"};
+    for (int column = 0; column < 3; ++column) {
+        auto* header = new QLabel(QString::fromUtf8(headers[column]), m_ui->stilCerceve);
+        header->setObjectName(QStringLiteral("stilBaslik%1").arg(column + 1));
+        QFont f = header->font();
+        f.setBold(true);
+        header->setFont(f);
+        grid->addWidget(header, 0, column + 1);
+    }
+}
+
 SettingsWindow::SettingsWindow(ProgramFolder folder, HostConnection* host, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::SettingsWindow>()), m_folder(std::move(folder)), m_store(m_folder),
       m_host(host)
@@ -58,6 +119,7 @@ SettingsWindow::SettingsWindow(ProgramFolder folder, HostConnection* host, QWidg
         for (int s : kSizes)
             sizes->addItem(QString::number(s));
     }
+    nameInputsForReaders();
     attachKeyFilter(m_ui->kdv, KeyFilter::DigitsOnly);
     attachKeyFilter(m_ui->Text6, KeyFilter::DigitsOnly);
     attachKeyFilter(m_ui->Text13, KeyFilter::DigitsAndDot);

@@ -39,6 +39,8 @@ signals:
     void hostListsDone(bool complete);
 
 private:
+    // Names for screen readers where a caption is missing or repeats.
+    void nameInputsForReaders();
     void fillFontLists();
     void fillPrinterList();
     void loadStores();

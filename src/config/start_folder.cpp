@@ -137,6 +137,18 @@ bool writeLastUsed(const QString& configDir, const QString& folder, QString* err
     return DurableFile::replace(path, folder.toUtf8() + '\n', error);
 }
 
+bool rememberOpened(const QString& configDir, const QString& folder, QString* error)
+{
+    if (!isProgramFolder(folder)) {
+        if (error)
+            *error = QStringLiteral("Bir program klasörü değil, hatırlanmadı: ") + folder;
+        return false;
+    }
+    if (readLastUsed(configDir) == folder)
+        return true;
+    return writeLastUsed(configDir, folder, error);
+}
+
 QString setupTool(const QString& executableDir)
 {
     for (const QString& name : {QStringLiteral("kasapro-kur"), QStringLiteral("kur")}) {

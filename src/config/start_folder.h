@@ -39,6 +39,10 @@ QString pick(const StartRequest& request, const QString& executableDir, const QS
 QString configFile(const QString& configDir);
 QString readLastUsed(const QString& configDir);
 bool writeLastUsed(const QString& configDir, const QString& folder, QString* error = nullptr);
+// Remembers a folder the till has opened, when it is a program folder: an
+// empty or wrong folder named once never replaces the one remembered, so
+// the launcher still finds the shop's. False when nothing was written.
+bool rememberOpened(const QString& configDir, const QString& folder, QString* error = nullptr);
 
 // The set-up tool beside the executable: "kur" in a build, "kasapro-kur"
 // when installed. Empty when neither is there.

@@ -7,6 +7,7 @@
 #include "ui_staff_window.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 StaffWindow::StaffWindow(HostConnection* host, bool byPersonalCode, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::StaffWindow>()), m_byPersonalCode(byPersonalCode)
@@ -22,12 +23,27 @@ StaffWindow::StaffWindow(HostConnection* host, bool byPersonalCode, QWidget* par
     else
         m_ui->l1->setFocus();
 
+    m_reason = new QLabel(this);
+    m_reason->setObjectName(QStringLiteral("durum"));
+    m_reason->setWordWrap(true);
+    m_reason->setStyleSheet(QStringLiteral("color:#c62828; font-weight:bold;"));
+    m_reason->hide();
+    m_ui->govde->addWidget(m_reason);
+
     if (!host) {
-        showStaff({});
+        showStaff({}, QStringLiteral("Sunucu bağlantısı yok: personel listesi okunamadı."));
         return;
     }
-    host->readTables(HostDb::Company, {staffTableRead()}, this,
-                     [this](const HostReadResult& result) { showStaff(staffFromRead(result)); });
+    host->readTables(HostDb::Company, {staffTableRead()}, this, [this](const HostReadResult& result) {
+        const QList<StaffMember> staff = staffFromRead(result);
+        QString reason;
+        if (!result.complete || !result.error.isEmpty())
+            reason = QStringLiteral("Personel listesi sunucudan okunamadı")
+                + (result.error.isEmpty() ? QStringLiteral(".") : QString(QStringLiteral(": ") + result.error));
+        else if (staff.isEmpty())
+            reason = QStringLiteral("Sunucuda kayıtlı personel yok.");
+        showStaff(staff, reason);
+    });
 }
 
 StaffWindow::~StaffWindow() = default;
@@ -44,8 +60,10 @@ bool StaffWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void StaffWindow::showStaff(const QList<StaffMember>& staff)
+void StaffWindow::showStaff(const QList<StaffMember>& staff, const QString& reason)
 {
+    m_reason->setText(reason);
+    m_reason->setVisible(!reason.isEmpty());
     m_staff = staff;
     m_ui->l1->clear();
     for (const StaffMember& member : m_staff) {

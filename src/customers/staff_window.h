@@ -38,7 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showStaff(const QList<StaffMember>& staff);
+    // `reason`: why the list is empty, said under it; empty when it is not.
+    void showStaff(const QList<StaffMember>& staff, const QString& reason = QString());
     // Enter in the list or in the code box.
     void chooseTyped();
     void chooseFromList();
@@ -46,6 +47,7 @@ private:
     void choose(int row);
 
     std::unique_ptr<Ui::StaffWindow> m_ui;
+    class QLabel* m_reason = nullptr;
     QList<StaffMember> m_staff;
     bool m_byPersonalCode;
     bool m_loaded = false;

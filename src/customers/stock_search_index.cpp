@@ -213,6 +213,13 @@ bool refresh(const QString& urunDbs, QString* error)
     return isCurrent(urunDbs) || build(urunDbs, error);
 }
 
+std::optional<std::pair<QString, QString>> buildForFetched(const QString& fetchedUrun, const QString& urunDbs)
+{
+    if (!build(fetchedUrun, nullptr))
+        return std::nullopt;
+    return std::make_pair(pathFor(fetchedUrun), pathFor(urunDbs));
+}
+
 PlainSearchScope::PlainSearchScope()
 {
     const QMutexLocker lock(&searchLock);

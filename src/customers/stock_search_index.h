@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // A search index beside the product store (URUN.idx): every product's name
 // and stock code upper-cased by Turkish rules, in name order, and a trigram
@@ -19,6 +20,11 @@ bool isCurrent(const QString& urunDbs);
 // Builds into a file beside it and renames it over the old index; takes
 // seconds on a large store, so it runs off the window thread.
 bool build(const QString& urunDbs, QString* error);
+// Builds the index of a store fetched beside `urunDbs` (before it replaces
+// it) into a file of its own; gives that file and where it goes once the
+// store is swapped in, or nothing when the build failed. The index carries
+// the fetched file's stamp, which the rename of the store keeps.
+std::optional<std::pair<QString, QString>> buildForFetched(const QString& fetchedUrun, const QString& urunDbs);
 // Builds only when the index is missing or stale; true when it is current.
 bool refresh(const QString& urunDbs, QString* error);
 

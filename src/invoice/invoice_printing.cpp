@@ -114,6 +114,7 @@ InvoicePrinting::Result InvoicePrinting::print(const InvoiceSource& source, Invo
     InvoicePageInfo info;
     for (const InvoicePageSet& set : std::as_const(sets))
         info.pages += countInvoicePages(layout, set.size());
+    info.pricesWithVat = pricesWithVat;
     info.priceNote = pricesWithVat ? QStringLiteral("Birim fiyatlara KDV dahildir.")
                                    : QStringLiteral("Birim fiyatlara KDV dahil değildir.");
     int pages = 0;

@@ -8,8 +8,42 @@ namespace {
 // Text keeps a little air from the frame lines.
 constexpr double kTextInsetMm = 0.8;
 
-// Fields that are one number each: shrunk to fit, never wrapped.
-bool isOneLineField(int field)
+void drawSection(const InvoiceSection& section, double topMm, const InvoiceRecord& record, int page,
+                 const InvoicePageInfo& info, PageCanvas& canvas)
+{
+    for (const InvoiceLabel& label : section.labels) {
+        const QRectF box = label.boxMm.translated(0, topMm);
+        for (QChar edge : label.frame) {
+            if (edge == u'L')
+                canvas.drawLine(QLineF(box.topLeft(), box.bottomLeft()), label.lineWidthMm);
+            else if (edge == u'T')
+                canvas.drawLine(QLineF(box.topLeft(), box.topRight()), label.lineWidthMm);
+            else if (edge == u'R')
+                canvas.drawLine(QLineF(box.topRight(), box.bottomRight()), label.lineWidthMm);
+            else if (edge == u'B')
+                canvas.drawLine(QLineF(box.bottomLeft(), box.bottomRight()), label.lineWidthMm);
+        }
+        const QString text = invoiceLabelText(label, record, page, info);
+        const std::optional<int> field = invoiceTagField(label.tag);
+        if (!text.isEmpty() && box.width() > 2 * kTextInsetMm)
+            canvas.drawFittedText(box.adjusted(kTextInsetMm, 0, -kTextInsetMm, 0), text, label.font, label.align,
+                                  label.valign, field && isOneLineInvoiceField(*field));
+    }
+}
+
+double footerTop(const InvoiceLayout& layout)
+{
+    return layout.pageMm.height() - layout.bottomMarginMm - layout.pageFooter.heightMm;
+}
+
+double firstRowTop(const InvoiceLayout& layout)
+{
+    return layout.topMarginMm + layout.pageHeader.heightMm;
+}
+
+} // namespace
+
+bool isOneLineInvoiceField(int field)
 {
     switch (field) {
     case FieldNumber:
@@ -30,50 +64,21 @@ bool isOneLineField(int field)
     }
 }
 
-void drawSection(const InvoiceSection& section, double topMm, const InvoiceRecord& record, int page,
-                 const InvoicePageInfo& info, PageCanvas& canvas)
-{
-    for (const InvoiceLabel& label : section.labels) {
-        const QRectF box = label.boxMm.translated(0, topMm);
-        for (QChar edge : label.frame) {
-            if (edge == u'L')
-                canvas.drawLine(QLineF(box.topLeft(), box.bottomLeft()), label.lineWidthMm);
-            else if (edge == u'T')
-                canvas.drawLine(QLineF(box.topLeft(), box.topRight()), label.lineWidthMm);
-            else if (edge == u'R')
-                canvas.drawLine(QLineF(box.topRight(), box.bottomRight()), label.lineWidthMm);
-            else if (edge == u'B')
-                canvas.drawLine(QLineF(box.bottomLeft(), box.bottomRight()), label.lineWidthMm);
-        }
-        const QString text = invoiceLabelText(label, record, page, info);
-        const std::optional<int> field = invoiceTagField(label.tag);
-        if (!text.isEmpty() && box.width() > 2 * kTextInsetMm)
-            canvas.drawFittedText(box.adjusted(kTextInsetMm, 0, -kTextInsetMm, 0), text, label.font, label.align,
-                                  label.valign, field && isOneLineField(*field));
-    }
-}
-
-double footerTop(const InvoiceLayout& layout)
-{
-    return layout.pageMm.height() - layout.bottomMarginMm - layout.pageFooter.heightMm;
-}
-
-double firstRowTop(const InvoiceLayout& layout)
-{
-    return layout.topMarginMm + layout.pageHeader.heightMm;
-}
-
-} // namespace
-
 QString invoiceLabelText(const InvoiceLabel& label, const InvoiceRecord& record, int page, const InvoicePageInfo& info)
 {
     const std::optional<int> field = invoiceTagField(label.tag);
     if (field)
         return record.at(static_cast<size_t>(*field));
     QString text = label.text;
+    // Only the invoice's last record carries the totals; before it field 3
+    // is the running total, after it the subtotal without VAT.
+    const bool lastRecord = !record.at(FieldGrandTotal).isEmpty();
     return text.replace(QStringLiteral("{SAYFALAR}"), QString::number(std::max(info.pages, page)))
         .replace(QStringLiteral("{SAYFA}"), QString::number(page))
-        .replace(QStringLiteral("{KDVDURUMU}"), info.priceNote);
+        .replace(QStringLiteral("{KDVDURUMU}"), info.priceNote)
+        .replace(QStringLiteral("{KDV}"), info.pricesWithVat ? QStringLiteral("KDV Dahil") : QStringLiteral("KDV Hariç"))
+        .replace(QStringLiteral("{ARATOPLAM}"),
+                 lastRecord ? QStringLiteral("Ara Toplam (KDV Hariç)") : QStringLiteral("Nakli Yekün"));
 }
 
 int countInvoicePages(const InvoiceLayout& layout, qsizetype records)

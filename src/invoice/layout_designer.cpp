@@ -16,9 +16,9 @@ QString programName()
 
 QString findProgram(const ProgramFolder& folder)
 {
-    const QFileInfo beside(folder.file(programName()));
-    if (beside.isFile() && beside.isExecutable())
-        return beside.absoluteFilePath();
+    const Programs::Helper helper = Programs::findHelper(programName(), folder.dir());
+    if (!helper.path.isEmpty())
+        return helper.path;
     return QStandardPaths::findExecutable(programName());
 }
 

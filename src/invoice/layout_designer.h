@@ -12,8 +12,9 @@ namespace LayoutDesigner {
 
 QString programName();
 
-// The designer beside the till in the program folder, else the one installed
-// on the PATH; empty when there is none.
+// The installed till's own designer; a till that is not installed takes the
+// designer beside it in the program folder, else the one on the PATH; empty
+// when there is none.
 QString findProgram(const ProgramFolder& folder);
 
 // What the designer is started with: the program folder, and the layout the

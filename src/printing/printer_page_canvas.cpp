@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QTextLayout>
 #include <QTextOption>
@@ -140,7 +141,96 @@ QString shortened(const QString& text, qsizetype kept)
     return text.left(kept - tail).trimmed() + QChar(0x2026) + text.right(tail).trimmed();
 }
 
+Qt::Alignment alignmentOf(PageCanvas::Align align, PageCanvas::VAlign valign)
+{
+    const Qt::Alignment horizontal = align == PageCanvas::AlignLeft ? Qt::AlignLeft
+        : align == PageCanvas::AlignCenter                         ? Qt::AlignHCenter
+                                                                   : Qt::AlignRight;
+    return horizontal | (valign == PageCanvas::VAlignTop ? Qt::AlignTop : Qt::AlignVCenter);
+}
+
 } // namespace
+
+FittedPageText fitPageText(const QRectF& boxMm, const QString& text, const PageCanvas::Font& font, bool oneLine,
+                           QPaintDevice* device)
+{
+    const double dotsPerMm = device->logicalDpiY() / 25.4;
+    const QRectF box(0, 0, boxMm.width() * dotsPerMm, boxMm.height() * dotsPerMm);
+    QFont f = fontOf(font);
+    FittedPageText fitted;
+    fitted.oneLine = oneLine;
+    fitted.text = text;
+    // A little slack: the painter lays out lines as the measurement does, up to rounding.
+    const qreal slack = 0.05 * dotsPerMm;
+    double size = font.pointSize;
+    if (oneLine) {
+        // Amounts shrink until they fit in one line; they are never wrapped or cut.
+        while (size > kSmallestAmountPt && QFontMetricsF(f, device).horizontalAdvance(text) > box.width() + slack) {
+            size = std::max(kSmallestAmountPt, size - 0.25);
+            f.setPointSizeF(size);
+        }
+        fitted.pointSize = size;
+        fitted.shrunk = size < font.pointSize;
+        fitted.overflows = QFontMetricsF(f, device).horizontalAdvance(text) > box.width() + slack;
+        return fitted;
+    }
+    auto fits = [&](const QFont& candidate, const QString& t) {
+        const QSizeF measured = wrappedSize(t, candidate, box.width(), device);
+        return measured.height() <= box.height() + slack && measured.width() <= box.width() + slack;
+    };
+    const double floor = std::min(font.pointSize, kFloorPt);
+    while (!fits(f, text) && size > floor) {
+        size = std::max(floor, size - 0.25);
+        f.setPointSizeF(size);
+    }
+    fitted.pointSize = size;
+    fitted.shrunk = size < font.pointSize;
+    if (!fits(f, text)) {
+        // At the floor and still too long: leave out as little of the middle as needed.
+        qsizetype low = 0, high = text.size() - 1;
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (fits(f, shortened(text, mid)))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        fitted.text = shortened(text, low);
+        fitted.shortened = true;
+    }
+    return fitted;
+}
+
+QPaintDevice* printerResolutionDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        constexpr int kDotsPerMetre = 47244; // 1200 dpi, as QPrinter::HighResolution
+        image.setDotsPerMeterX(kDotsPerMetre);
+        image.setDotsPerMeterY(kDotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
+FittedPageText paintFittedPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
+                                   const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign,
+                                   bool oneLine)
+{
+    const FittedPageText fitted = fitPageText(boxMm, text, font, oneLine, printerResolutionDevice());
+    QFont f = fontOf(font);
+    f.setPointSizeF(fitted.pointSize);
+    painter.setFont(f);
+    QTextOption option(alignmentOf(align, valign));
+    option.setWrapMode(oneLine ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF box(boxMm.x() * dotsPerMm, boxMm.y() * dotsPerMm, boxMm.width() * dotsPerMm,
+                     boxMm.height() * dotsPerMm);
+    painter.save();
+    painter.setClipRect(box);
+    painter.drawText(box, fitted.text, option);
+    painter.restore();
+    return fitted;
+}
 
 void PrinterPageCanvas::drawWithOption(const QRectF& box, const QString& text, const QFont& font, Align align,
                                        VAlign valign, QTextOption::WrapMode wrap)
@@ -170,45 +260,11 @@ void PrinterPageCanvas::drawFittedText(const QRectF& boxMm, const QString& text,
 {
     if (!m_painter.isActive())
         return;
-    const QRectF box = toDevice(boxMm);
+    const FittedPageText fitted = fitPageText(boxMm, text, font, oneLine, &m_printer);
     QFont f = fontOf(font);
-    QPaintDevice* device = &m_printer;
-    // A little slack: the painter lays out lines as the measurement does, up to rounding.
-    const qreal slack = toDevice(0.05);
-    if (oneLine) {
-        // Amounts shrink until they fit in one line; they are never wrapped or cut.
-        double size = font.pointSize;
-        while (size > kSmallestAmountPt && QFontMetricsF(f, device).horizontalAdvance(text) > box.width() + slack) {
-            size = std::max(kSmallestAmountPt, size - 0.25);
-            f.setPointSizeF(size);
-        }
-        drawWithOption(box, text, f, align, valign, QTextOption::NoWrap);
-        return;
-    }
-    auto fits = [&](const QFont& candidate, const QString& t) {
-        const QSizeF size = wrappedSize(t, candidate, box.width(), device);
-        return size.height() <= box.height() + slack && size.width() <= box.width() + slack;
-    };
-    const double floor = std::min(font.pointSize, kFloorPt);
-    double size = font.pointSize;
-    while (!fits(f, text) && size > floor) {
-        size = std::max(floor, size - 0.25);
-        f.setPointSizeF(size);
-    }
-    QString shown = text;
-    if (!fits(f, text)) {
-        // At the floor and still too long: leave out as little of the middle as needed.
-        qsizetype low = 0, high = text.size() - 1;
-        while (low < high) {
-            const qsizetype mid = (low + high + 1) / 2;
-            if (fits(f, shortened(text, mid)))
-                low = mid;
-            else
-                high = mid - 1;
-        }
-        shown = shortened(text, low);
-    }
-    drawWithOption(box, shown, f, align, valign, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    f.setPointSizeF(fitted.pointSize);
+    drawWithOption(toDevice(boxMm), fitted.text, f, align, valign,
+                   oneLine ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void PrinterPageCanvas::drawLine(const QLineF& lineMm, double widthMm)

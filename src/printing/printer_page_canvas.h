@@ -9,12 +9,36 @@
 #include <QSizeF>
 
 // How a page canvas's text and lines come out on a painter whose device has
-// `dotsPerMm` pixels to the millimetre, for the designer's page. Text that
-// must fit its box (drawFittedText) is shrunk or shortened by the printer
-// canvas alone.
+// `dotsPerMm` pixels to the millimetre, for the designer's page.
 void paintPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
                    const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign);
 void paintPageLine(QPainter& painter, double dotsPerMm, const QLineF& lineMm, double widthMm);
+
+// Text that must fit its box as the printer draws it: the point size and
+// the text drawn (its middle left out for "…" when even the smallest size
+// is too big), and whether it had to be made smaller or shortened. A
+// one-line value is only made smaller, down to 3 points; what is still too
+// wide then is cut at the box's edge.
+struct FittedPageText {
+    double pointSize = 0;
+    QString text;
+    bool oneLine = false;
+    bool shrunk = false;
+    bool shortened = false;
+    bool overflows = false; // a one-line value wider than its box even at its smallest
+};
+// Measured on `device`, whose resolution gives the box its pixels.
+FittedPageText fitPageText(const QRectF& boxMm, const QString& text, const PageCanvas::Font& font, bool oneLine,
+                           QPaintDevice* device);
+// A device of the printer's resolution (1200 dpi) to measure text on, so
+// text fits on a screen as it fits on paper.
+QPaintDevice* printerResolutionDevice();
+// Fits as the printer does (measured on printerResolutionDevice()) and
+// draws on a painter whose device has `dotsPerMm` pixels to the millimetre
+// and a resolution to match.
+FittedPageText paintFittedPageText(QPainter& painter, double dotsPerMm, const QRectF& boxMm, const QString& text,
+                                   const PageCanvas::Font& font, PageCanvas::Align align, PageCanvas::VAlign valign,
+                                   bool oneLine);
 
 // Puts the PDF written to `part` in place of `target` once it is whole (it
 // ends with its end marker and is on the disk); otherwise removes `part`.

@@ -214,10 +214,13 @@ bool Checkout::storeNumbers(const Request& request, QString* nextReceipt, QStrin
     QList<Ini::KeyValue> numbers = Numbering::receiptKeys(request.sale.fisno, Clock::today(), nextReceipt);
     if (request.invoice)
         numbers.append(request.invoice->counterEntry(m_store, request.sale.customer.tag));
-    if (!Ini::writeKeys(numbers, m_folder.paramTkm(), nullptr, DurableFile::FolderSync::ByCaller)) {
+    QString reason;
+    if (!Ini::writeKeys(numbers, m_folder.paramTkm(), &reason, DurableFile::FolderSync::ByCaller)) {
+        // The system's reason (a full disk, no permission) goes with it.
         if (error)
-            *error = request.invoice ? QStringLiteral("Fiş ve fatura numarası kaydedilemedi (param.tkm yazılamıyor)")
-                                     : QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor)");
+            *error = (request.invoice ? QStringLiteral("Fiş ve fatura numarası kaydedilemedi (param.tkm yazılamıyor: ")
+                                      : QStringLiteral("Fiş numarası kaydedilemedi (param.tkm yazılamıyor: "))
+                + reason + u')';
         return false;
     }
     return true;
@@ -265,8 +268,8 @@ Checkout::Result Checkout::record(const Request& request) const
     const QString haraket = m_folder.haraketDir();
     const QString movementName = MovementFile::fileName(request.sale.when.date(), m_registerName);
     const QString movementPath = haraket + u'/' + movementName;
-    const QByteArray block = request.asReturn ? MovementFile::returnBlock(request.sale)
-                                              : MovementFile::saleBlock(request.sale);
+    const QByteArray block = MovementFile::onFreshLine(
+        movementPath, request.asReturn ? MovementFile::returnBlock(request.sale) : MovementFile::saleBlock(request.sale));
 
     // Settles the note of this save from memory (the one on the disk is
     // only for a save that a crash interrupts).

@@ -3,6 +3,7 @@
 
 #include "shell/inifile.h"
 #include "shell/numbers.h"
+#include "shell/system_reason.h"
 
 #include <QFile>
 
@@ -63,7 +64,7 @@ bool restore(const QString& path, Kind kind, const Previous& previous, QString* 
     if (!file.exists() || file.remove())
         return true;
     if (error)
-        *error = file.errorString();
+        *error = systemReasonText(file.errorString());
     return false;
 }
 

@@ -142,7 +142,7 @@ void DailyTotalsWindow::showTotals()
                 f->setText(QStringLiteral("0"));
             return;
         }
-        m_fields[i]->setText(Num::ungrouped(*value));
+        m_fields[i]->setText(Num::amount(*value)); // grouped, as every other window writes amounts
     }
 }
 

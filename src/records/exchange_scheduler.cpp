@@ -6,6 +6,8 @@
 #include "records/pos_export.h"
 #include "shell/clock.h"
 
+#include <optional>
+
 ExchangeScheduler::ExchangeScheduler(ProgramFolder folder, QObject* parent)
     : QObject(parent), m_folder(std::move(folder)), m_runner(new ExchangeRunner(this))
 {
@@ -60,8 +62,15 @@ void ExchangeScheduler::fetchStores()
 {
     emit statusChanged(QStringLiteral("Stok Güncellemesi Yapılıyor..."));
     const QString dir = m_folder.dir(), shared = m_sharedDir;
-    m_runner->run<bool>(shared, [dir, shared] { return Exchange::fetchNewStores(dir, shared); }, [this](bool fetched) {
-        m_fetched = fetched;
+    const QString fetchedUrun = Exchange::fetchedName(m_folder.urunDbs());
+    m_runner->run<std::optional<Exchange::Companions>>(shared, [dir, shared, fetchedUrun, work = m_fetchedStoreWork] {
+        std::optional<Exchange::Companions> companions;
+        if (Exchange::fetchNewStores(dir, shared))
+            companions = work ? work(fetchedUrun) : Exchange::Companions();
+        return companions;
+    }, [this](const std::optional<Exchange::Companions>& companions) {
+        m_fetched = companions.has_value();
+        m_companions = companions.value_or(Exchange::Companions());
         emit statusChanged(QString());
         trySwap();
         sendMovementFiles();
@@ -73,7 +82,7 @@ void ExchangeScheduler::trySwap()
     if (!m_fetched || (m_saleOpen && m_saleOpen()))
         return;
     emit swapping(true);
-    const bool swapped = Exchange::swapInNewStores(m_folder.dir());
+    const bool swapped = Exchange::swapInNewStores(m_folder.dir(), m_companions);
     emit swapping(false);
     m_fetched = false;
     if (!swapped)

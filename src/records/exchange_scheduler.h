@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/program_folder.h"
+#include "records/exchange.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,13 @@ public:
     // Work on the product store (its search index) that runs on the
     // exchange thread at every update and after new stores are swapped in.
     void setStoreWork(std::function<void()> work) { m_storeWork = std::move(work); }
+    // Work on a fetched product store before it is swapped in (its search
+    // index, built beside it): given the fetched store's path, it returns
+    // the files that go into place with the stores (see swapInNewStores).
+    void setFetchedStoreWork(std::function<Exchange::Companions(const QString& fetchedUrun)> work)
+    {
+        m_fetchedStoreWork = std::move(work);
+    }
     // Copies under way longer than this are abandoned and tried again later.
     void setStuckAfter(qint64 ms) { m_stuckAfterMs = ms; }
 
@@ -64,6 +72,8 @@ private:
     QString m_registerName, m_sharedDir, m_exportDir;
     std::function<bool()> m_saleOpen;
     std::function<void()> m_storeWork;
+    std::function<Exchange::Companions(const QString&)> m_fetchedStoreWork;
+    Exchange::Companions m_companions; // made beside the fetched stores, swapped in with them
     qint64 m_stuckAfterMs = 5 * 60 * 1000;
     bool m_sendPending = false;
     bool m_fetched = false; // fetched stores wait beside the old ones

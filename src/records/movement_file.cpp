@@ -4,6 +4,8 @@
 #include "shell/durable_file.h"
 #include "shell/textcodec.h"
 
+#include <QFile>
+
 namespace MovementFile {
 
 namespace {
@@ -50,7 +52,18 @@ bool record(const QString& haraketDir, const QString& registerName, const SaleRe
     if (!fitsFields(sale, error))
         return false;
     const QString path = haraketDir + u'/' + fileName(sale.when.date(), registerName);
-    return DurableFile::append(path, asReturn ? returnBlock(sale) : saleBlock(sale), error);
+    return DurableFile::append(path, onFreshLine(path, asReturn ? returnBlock(sale) : saleBlock(sale)), error);
+}
+
+QByteArray onFreshLine(const QString& path, const QByteArray& block)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return block;
+    char last = 0;
+    if (!file.getChar(&last) || last == '\n')
+        return block;
+    return QByteArrayLiteral("\r\n") + block;
 }
 
 QString fieldText(const QString& text)

@@ -52,4 +52,10 @@ QByteArray saleBlock(const SaleRecord& sale);
 // header that carries 24 empty markers instead of customer fields.
 QByteArray returnBlock(const SaleRecord& sale);
 
+// The bytes to append to the file at `path` for `block`: the block itself,
+// or, when the file ends inside a line (cut short outside this program), a
+// line end first, so that the block's header starts a line of its own and
+// a reader finds it.
+QByteArray onFreshLine(const QString& path, const QByteArray& block);
+
 } // namespace MovementFile

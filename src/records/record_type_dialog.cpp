@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -43,7 +44,17 @@ RecordTypeDialog::RecordTypeDialog(Mode mode, double amount, QWidget* parent)
         b->installEventFilter(this);
         const Kind kind = static_cast<Kind>(i);
         connect(b, &QPushButton::clicked, this, [this, kind] { choose(kind); });
+        // Only the function keys and a click choose: an Enter (a scanner's) never does.
+        b->setAutoDefault(false);
+        b->setDefault(false);
     }
+    m_heldNote = new QLabel(this);
+    m_heldNote->setObjectName(QStringLiteral("bekleyenokutma"));
+    m_heldNote->setWordWrap(true);
+    m_heldNote->setAlignment(Qt::AlignCenter);
+    m_heldNote->setStyleSheet(QStringLiteral("color:#c62828; font-weight:bold;"));
+    m_heldNote->hide();
+    m_ui->grid->addWidget(m_heldNote, 3, 0, 1, 2);
 
     // A sale is settled in cash or by card; a return only as a return.
     if (m_mode == Mode::Sale) {
@@ -77,6 +88,10 @@ bool RecordTypeDialog::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
 
     switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return true; // the dialog takes its own keys only
     case Qt::Key_Escape:
         m_choice.reset();
         reject();
@@ -102,6 +117,14 @@ void RecordTypeDialog::choose(Kind kind)
 {
     m_choice = kind;
     accept();
+}
+
+void RecordTypeDialog::showHeldScan(const QString& barcode)
+{
+    m_heldNote->setText(QStringLiteral("Önce kaydı tamamlayın. Okutulan barkod %1 bekletiliyor: "
+                                       "kayıttan vazgeçilirse (Esc) satışa eklenir.")
+                            .arg(barcode));
+    m_heldNote->show();
 }
 
 std::optional<DailyTotals::Kind> RecordTypeDialog::ask(Mode mode, double amount, QWidget* parent)

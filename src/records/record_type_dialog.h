@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 namespace Ui {
 class RecordTypeDialog;
@@ -30,6 +31,10 @@ public:
     QPushButton* button(DailyTotals::Kind kind) const;
     std::optional<DailyTotals::Kind> choice() const { return m_choice; }
 
+public slots:
+    // A barcode scanned while the dialog is open: kept for the sale, and said so.
+    void showHeldScan(const QString& barcode);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,5 +44,6 @@ private:
     std::unique_ptr<Ui::RecordTypeDialog> m_ui;
     Mode m_mode;
     QPushButton* m_buttons[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_heldNote = nullptr;
     std::optional<DailyTotals::Kind> m_choice;
 };

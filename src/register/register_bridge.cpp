@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/register_bridge.h"
 
+#include "shell/runtime_folder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +24,12 @@ RegisterBridge::RegisterBridge(const QString& programFolder, QObject* parent)
     m_retry->setInterval(250);
     QObject::connect(m_retry, &QTimer::timeout, this, &RegisterBridge::tryConnect);
     QObject::connect(m_socket, &QLocalSocket::connected, this, [this] {
+        // Whoever answers on the name must be this user's own bridge: a
+        // process of another user must never report a payment taken.
+        if (!peerRunsAs(static_cast<int>(m_socket->socketDescriptor()), currentUserId())) {
+            m_socket->abort();
+            return;
+        }
         m_attemptsLeft = 0;
         m_frames = BridgeFrames();
         emit opened();
@@ -50,7 +58,12 @@ QString RegisterBridge::socketName(const QString& programFolder)
     if (path.isEmpty())
         path = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("kasakopru-") + QString::fromLatin1(hash);
+    // In the user's private runtime folder, never a guessable name in /tmp
+    // that another user could take first.
+    const QString dir = privateRuntimeFolder();
+    if (dir.isEmpty())
+        return QString();
+    return dir + QStringLiteral("/kasakopru-") + QString::fromLatin1(hash);
 }
 
 QString RegisterBridge::programPath(const QString& programFolder)
@@ -106,6 +119,8 @@ void RegisterBridge::tryConnect()
     if (m_attemptsLeft <= 0 || m_socket->state() != QLocalSocket::UnconnectedState)
         return;
     --m_attemptsLeft;
+    if (m_socketName.isEmpty())
+        return; // no private folder for the socket: no register, as when it is off
     m_socket->connectToServer(m_socketName);
 }
 

@@ -24,7 +24,8 @@ public:
     // Ends the process this object started, waiting at most a moment for it.
     ~RegisterBridge() override;
 
-    // The socket name of a program folder (the same for any spelling of its path).
+    // The socket path of a program folder (the same for any spelling of its
+    // path), in the user's private runtime folder; empty without one.
     static QString socketName(const QString& programFolder);
     // The bridge program of a program folder: kasakopru, kasakopru.exe on Windows.
     static QString programPath(const QString& programFolder);

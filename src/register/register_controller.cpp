@@ -6,8 +6,10 @@
 #include "register/register_payment_panel.h"
 #include "register/register_settings.h"
 #include "shell/message.h"
+#include "shell/programs.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -48,7 +50,7 @@ void RegisterController::setBridgeArguments(const QStringList& arguments)
 }
 
 RegisterController::RegisterController(const ProgramFolder& folder, QWidget* window)
-    : QObject(window), m_window(window), m_program(RegisterBridge::programPath(folder.dir())), m_flow(folder.okcSonFisTkm(), folder.file(QStringLiteral("okcbekleyen.json"))), m_settingsPath(folder.kopruSettingIni()),
+    : QObject(window), m_window(window), m_flow(folder.okcSonFisTkm(), folder.file(QStringLiteral("okcbekleyen.json"))), m_settingsPath(folder.kopruSettingIni()),
       m_bridge(new RegisterBridge(folder.dir(), this)), m_panel(new RegisterPaymentPanel(window)),
       m_connectTimer(makeTimer(this, times().connectDelayMs, true)),
       m_unlockTimer(makeTimer(this, times().unlockMs, true)),
@@ -78,7 +80,15 @@ RegisterController::RegisterController(const ProgramFolder& folder, QWidget* win
         m_flow.setAmount(field, text);
     });
 
-    m_bridge->setProgramArguments(bridgeArguments());
+    // The folder's own copy serves the folder it lies in; the installed
+    // simulator is told which folder it serves.
+    const Programs::Helper bridge =
+        Programs::findHelper(QFileInfo(RegisterBridge::programPath(folder.dir())).fileName(), folder.dir());
+    m_program = bridge.path;
+    QStringList arguments = bridgeArguments();
+    if (!bridge.path.isEmpty() && !bridge.inFolder)
+        arguments << QStringLiteral("--klasor") << folder.dir();
+    m_bridge->setProgramArguments(arguments);
     m_bridge->start(m_program);
     m_connectTimer->start();
 }

@@ -89,7 +89,7 @@ const QList<SalesButton>& salesButtons()
         {"Satış Faturası Kaydet [F11]", SalesCommand::InvoiceSave, "fatkaydet"},
         {"İade Faturası Kaydet [F12]", SalesCommand::ReturnSave, "iadekaydet"},
         {"Kasa Defteri [Ctrl+K]", SalesCommand::CashBook, "kasadefter"},
-        {"  Yönetici    [Shift+Y]", SalesCommand::Administrator, "yonetici"},
+        {"  Yönetici    [Ctrl+Y]", SalesCommand::Administrator, "yonetici"},
         {"Personel  [Ctrl+P]", SalesCommand::StaffSelection, "personel"},
     };
     return buttons;

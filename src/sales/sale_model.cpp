@@ -275,16 +275,24 @@ void Sale::raiseQuantity(int position)
     computeTotals();
 }
 
-void Sale::setQuantity(const QString& quantity)
+bool Sale::setQuantity(const QString& quantity)
 {
     if (m_selected < 0 || m_selected >= m_lines.size())
-        return;
+        return false;
+    SaleLine& line = m_lines[m_selected];
+    const bool wasLabel = line.priceLabel;
+    if (wasLabel) {
+        const auto before = Num::parse(line[ColQuantity]), after = Num::parse(quantity);
+        if (before && after && *before == *after)
+            return false; // the label's amount stands
+    }
     // A quantity typed over a price label's makes an ordinary line of it.
-    m_lines[m_selected].priceLabel = false;
+    line.priceLabel = false;
     setCell(m_selected, ColQuantity, quantity);
     recomputeLine(m_selected);
     m_texts.cash = kZero;
     computeTotals();
+    return wasLabel;
 }
 
 void Sale::renumber()
@@ -314,8 +322,10 @@ bool Sale::removeSelected()
     else if (m_rowOfStockCode.value(code, -1) == i)
         m_rowOfStockCode.remove(code); // it was the first of its code, so the only one
     setSelected(m_lines.isEmpty() ? -1 : std::min(i, static_cast<int>(m_lines.size()) - 1));
-    if (m_lines.isEmpty())
-        m_printedInvoice.reset(); // what comes next is another sale
+    if (m_lines.isEmpty()) { // what comes next is another sale
+        m_printedInvoice.reset();
+        m_printedReturn.reset();
+    }
     renumberFrom(i);
     computeTotals();
     return true;
@@ -341,6 +351,7 @@ void Sale::clear(const QString& defaultCode, const QString& defaultTitle)
     m_discounts = Money();
     m_rowOfStockCode.clear();
     m_printedInvoice.reset();
+    m_printedReturn.reset();
     endResetModel();
     m_texts.customerCode = defaultCode;
     m_texts.customerTitle = defaultTitle;
@@ -379,6 +390,8 @@ void Sale::computeTotals()
     m_texts.vatTotal = Num::amount(vat);
     m_texts.grandTotal = grandTotal().text();
     m_texts.discountTotal = m_discounts.text();
+    // A new total changes the balance and the change: never left showing the old ones.
+    paymentSteps();
     emit changed();
 }
 
@@ -400,7 +413,9 @@ void Sale::paymentSteps()
     const auto handed = Money::parse(m_texts.handedOver);
     if (!handed)
         return;
-    const Money change = *handed - *cash;
+    // Without a cash share the whole rest after the card is paid in cash.
+    const Money cashDue = *cash == Money() ? *total - *card : *cash;
+    const Money change = *handed - cashDue;
     m_texts.change = change < Money() ? kZero : change.text();
     for (QString* field : {&m_texts.grandTotal, &m_texts.card, &m_texts.cash, &m_texts.balance, &m_texts.handedOver, &m_texts.change}) {
         const auto v = Money::parse(*field);
@@ -421,6 +436,7 @@ QString reducedSaleChange(const QString& cash, const QString& grandTotal)
 void Sale::resetCash()
 {
     m_texts.cash = kZero;
+    paymentSteps();
     emit changed();
 }
 

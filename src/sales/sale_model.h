@@ -157,8 +157,10 @@ public:
     void setLabelPrice(int row, const QString& quantity, Money price);
     // Row p (1-based) up by one; recomputes the line and totals.
     void raiseQuantity(int position);
-    // The quantity text as typed on the selected row; recomputes.
-    void setQuantity(const QString& quantity);
+    // The quantity text as typed on the selected row; recomputes. On a price label's line an unchanged
+    // quantity keeps the label's amount; a changed one makes it an ordinary
+    // line of quantity × price: then it returns true (the label price is gone).
+    bool setQuantity(const QString& quantity);
     // The item text of every row = its position.
     void renumber();
     // Removes the selected row, selects the row now there (or
@@ -183,9 +185,17 @@ public:
     void resetCash();
     // The customer of the sale, code and kind included.
     void setCustomer(const SaleCustomer& customer);
-    // The invoice printed for this sale, until the sale is cleared or emptied.
-    const std::optional<PrintedInvoice>& printedInvoice() const { return m_printedInvoice; }
-    void setPrintedInvoice(const PrintedInvoice& invoice) { m_printedInvoice = invoice; }
+    // The sales invoice (or the return invoice) printed for this sale, until
+    // the sale is cleared or emptied. Each keeps its own: a return invoice
+    // printed later never takes the place of the sale's sales invoice.
+    const std::optional<PrintedInvoice>& printedInvoice(bool returnInvoice = false) const
+    {
+        return returnInvoice ? m_printedReturn : m_printedInvoice;
+    }
+    void setPrintedInvoice(const PrintedInvoice& invoice)
+    {
+        (invoice.returnInvoice ? m_printedReturn : m_printedInvoice) = invoice;
+    }
 
     QString cell(int row, int col) const { return m_lines.at(row)[col]; }
     void setCell(int row, int col, const QString& text);
@@ -214,5 +224,6 @@ private:
     SaleTexts m_texts;
     SaleCustomer m_customer;
     std::optional<PrintedInvoice> m_printedInvoice;
+    std::optional<PrintedInvoice> m_printedReturn;
     int m_selected = -1;
 };

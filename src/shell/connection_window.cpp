@@ -4,6 +4,7 @@
 #include "shell/host_connection.h"
 #include "ui_connection_window.h"
 
+#include <QShortcut>
 #include <QTimer>
 
 ConnectionWindow::ConnectionWindow(HostConnection* host, QWidget* parent)
@@ -17,6 +18,15 @@ ConnectionWindow::ConnectionWindow(HostConnection* host, QWidget* parent)
         emit connectRequested();
     });
     connect(m_ui->ayarlar, &QPushButton::clicked, this, &ConnectionWindow::settingsRequested);
+    // The window never takes the keys (the cashier keeps scanning), so its
+    // closing key works from every window of the till.
+    connect(m_ui->kapat, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    closeKey->setContext(Qt::ApplicationShortcut);
+    connect(closeKey, &QShortcut::activated, this, [this] {
+        if (isVisible())
+            close();
+    });
     connect(m_host, &HostConnection::connectStarted, this, [this] {
         m_ui->durum->setText(QStringLiteral("Lütfen Bekleyiniz..."));
         followHost();

@@ -13,7 +13,8 @@ class ConnectionWindow;
 
 // "TKM (ETA SQL BAĞLANTI)": shown while the master database is not open.
 // "Bağlan" asks for a new connection run, "Ayarlar" for the settings
-// login; the window closes itself once the master database is open.
+// login; the window closes itself once the master database is open, and
+// "Kapat [Ctrl+B]" (from any window of the till) closes it.
 class ConnectionWindow : public QDialog {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "shell/abandoned_threads.h"
 
 #include <QThread>
+#include <QTimer>
 
 HostConnection::HostConnection(QObject* parent)
     : QObject(parent)
@@ -19,7 +20,59 @@ HostConnection::HostConnection(QObject* parent)
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &HostWorker::connectFinished, this, &HostConnection::finishConnect);
     connect(m_worker, &HostWorker::tablesRead, this, &HostConnection::finishRead);
+    connect(m_worker, &HostWorker::pinged, this, &HostConnection::finishPing);
     m_thread->start();
+    m_watch = new QTimer(this);
+    m_watch->setInterval(kWatchMs);
+    connect(m_watch, &QTimer::timeout, this, &HostConnection::watch);
+}
+
+void HostConnection::setWatchInterval(int ms)
+{
+    m_watch->setInterval(ms);
+}
+
+void HostConnection::watch()
+{
+    if (m_pendingConnects > 0)
+        return;
+    if (m_pinging) {
+        // Two rounds without an answer: the host hangs (the statement waits
+        // for its time-out on the host thread meanwhile).
+        if (++m_silentTicks >= 2)
+            setHealth(Health::Silent);
+        return;
+    }
+    if (m_health == Health::Lost) {
+        // Lost: a new run with the settings of the last one, until it is back.
+        ++m_pendingConnects;
+        emit connectStarted();
+        HostWorker* worker = m_worker;
+        const HostSettings settings = m_settings;
+        QMetaObject::invokeMethod(m_worker, [worker, settings] { worker->connectAll(settings, true); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    m_pinging = true;
+    m_silentTicks = 0;
+    HostWorker* worker = m_worker;
+    QMetaObject::invokeMethod(m_worker, [worker] { worker->ping(); }, Qt::QueuedConnection);
+}
+
+void HostConnection::finishPing(bool ok)
+{
+    m_pinging = false;
+    m_silentTicks = 0;
+    if (m_pendingConnects == 0)
+        setHealth(ok ? Health::Answering : Health::Lost);
+}
+
+void HostConnection::setHealth(Health health)
+{
+    if (health == m_health)
+        return;
+    m_health = health;
+    emit healthChanged();
 }
 
 HostConnection::~HostConnection()
@@ -34,9 +87,11 @@ HostConnection::~HostConnection()
 void HostConnection::connectToHost(const HostSettings& settings)
 {
     ++m_pendingConnects;
+    m_settings = settings;
     emit connectStarted();
     HostWorker* worker = m_worker;
-    QMetaObject::invokeMethod(m_worker, [worker, settings] { worker->connectAll(settings); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_worker, [worker, settings] { worker->connectAll(settings, false); },
+                              Qt::QueuedConnection);
 }
 
 void HostConnection::readTables(HostDb db, const QList<HostTableRead>& reads, QObject* context, ReadDone done)
@@ -53,6 +108,12 @@ void HostConnection::finishConnect(const HostConnectResult& result)
     --m_pendingConnects;
     ++m_runs;
     m_last = result;
+    // Watched from the first run that reached the host on; a run that did
+    // not reach it leaves it lost, to be tried again.
+    if (result.companyOpen || m_health != Health::Unwatched)
+        setHealth(result.companyOpen ? Health::Answering : Health::Lost);
+    if (m_health != Health::Unwatched && !m_watch->isActive())
+        m_watch->start();
     emit connectFinished(result);
 }
 
@@ -71,6 +132,10 @@ HostStatus hostStatus(const HostConnection& host, bool configured)
         return {QStringLiteral("Sunucu: tanımlı değil"), true};
     if (!host.hasRun())
         return {QStringLiteral("Sunucu: bağlanılmadı"), false};
+    if (host.health() == HostConnection::Health::Silent)
+        return {QStringLiteral("Sunucu: yanıt vermiyor..."), false};
+    if (host.health() == HostConnection::Health::Lost && host.hasRun() && host.masterOpen() && host.companyOpen())
+        return {QStringLiteral("Sunucu: bağlantı koptu, yeniden bağlanılıyor..."), false};
     if (host.companyOpen())
         return {QStringLiteral("Sunucu: bağlı"), true};
     if (host.masterOpen())

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QThread;
+class QTimer;
 
 // The host accounting database as the windows see it. Every statement runs
 // on one host thread that owns the connections; results come back here,
@@ -37,6 +38,14 @@ public:
     bool customersOpen() const { return m_last.customersOpen; }
     const QList<VatRate>& vatTable() const { return m_last.vat; }
 
+    // The host as it is now, watched after a run: a server that stops,
+    // hangs or restarts is noticed, and reached again by new runs.
+    enum class Health { Unwatched, Answering, Lost, Silent };
+    Health health() const { return m_health; }
+    // How often the connected host is asked (tests shorten it).
+    void setWatchInterval(int ms);
+    static constexpr int kWatchMs = 10000;
+
     using ReadDone = std::function<void(const HostReadResult&)>;
     // Reads the tables one after another, stopping at the first failure;
     // `done` runs on the window thread, and not at all once `context` is gone.
@@ -45,8 +54,13 @@ public:
 signals:
     void connectStarted();
     void connectFinished(const HostConnectResult& result);
+    void healthChanged();
 
 private:
+    void watch();
+    void finishPing(bool ok);
+    void setHealth(Health health);
+
     void finishConnect(const HostConnectResult& result);
     void finishRead(quint64 id, const HostReadResult& result);
 
@@ -58,6 +72,11 @@ private:
     QThread* m_thread = nullptr;
     HostWorker* m_worker = nullptr;
     HostConnectResult m_last;
+    HostSettings m_settings;
+    QTimer* m_watch = nullptr;
+    Health m_health = Health::Unwatched;
+    bool m_pinging = false;
+    int m_silentTicks = 0;
     int m_pendingConnects = 0;
     int m_runs = 0;
     quint64 m_nextRead = 0;

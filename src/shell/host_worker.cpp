@@ -192,9 +192,10 @@ bool HostWorker::readVatTable(QList<VatRate>* vat, QString* error) const
     return true;
 }
 
-void HostWorker::connectAll(const HostSettings& settings)
+void HostWorker::connectAll(const HostSettings& settings, bool watch)
 {
     HostConnectResult result;
+    result.watch = watch;
     QString error;
     // Every run starts from new connections.
     drop(HostDb::Company);
@@ -220,6 +221,17 @@ void HostWorker::connectAll(const HostSettings& settings)
     if (!result.customersOpen)
         result.errors.append(QStringLiteral("ETA_TKM_CARI") + error);
     emit connectFinished(result);
+}
+
+void HostWorker::ping()
+{
+    bool ok = isOpen(HostDb::Company);
+    if (ok) {
+        QSqlQuery query(QSqlDatabase::database(connectionName(HostDb::Company), false));
+        QString ignored;
+        ok = runQuery(query, QStringLiteral("select 1"), hostTimeoutSeconds(HostDb::Company), &ignored) && query.next();
+    }
+    emit pinged(ok);
 }
 
 void HostWorker::readTables(quint64 id, HostDb db, const QList<HostTableRead>& reads)

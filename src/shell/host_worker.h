@@ -22,6 +22,7 @@ struct HostConnectResult {
     bool customersOpen = false;
     QList<VatRate> vat;
     QStringList errors;
+    bool watch = false; // a run of the host watch, not one anybody asked for
 };
 
 // "select * from" a table, with the columns wanted from each row.
@@ -53,10 +54,14 @@ public:
     static constexpr int kMaxVatRows = 100;
 
     // The connection procedure: master, the VAT table, company, customer.
-    void connectAll(const HostSettings& settings);
+    // `watch`: a run of the host watch (marked so in its result).
+    void connectAll(const HostSettings& settings, bool watch = false);
     void readTables(quint64 id, HostDb db, const QList<HostTableRead>& reads);
+    // A statement that only asks whether the company database still answers.
+    void ping();
 
 signals:
+    void pinged(bool ok);
     void connectFinished(const HostConnectResult& result);
     void tablesRead(quint64 id, const HostReadResult& result);
 

@@ -193,9 +193,9 @@ QHash<QString, QString> readSection(const QString& section, const QString& path)
 namespace {
 
 // Sets one key in the lines read from a file, as writeKey describes.
-void setKey(QList<Line>* lines, bool* endsWithNewline, bool bom, const KeyValue& entry)
+void setKey(QList<Line>* lines, bool* endsWithNewline, bool bom, const QByteArray& cr, const KeyValue& entry)
 {
-    const QByteArray newLine = encode(entry.key + u'=' + entry.value, bom) + '\r';
+    const QByteArray newLine = encode(entry.key + u'=' + entry.value, bom) + cr;
 
     qsizetype sectionStart = -1;  // index of the "[section]" line
     qsizetype lastInSection = -1; // its last key line: new keys go after it
@@ -229,19 +229,35 @@ void setKey(QList<Line>* lines, bool* endsWithNewline, bool bom, const KeyValue&
         // Keep the key's own spelling as the file has it.
         const QString text = lines->at(keyLine).text();
         const QString spelled = keyName(text);
-        (*lines)[keyLine].raw = encode(spelled + u'=' + entry.value, bom) + '\r';
+        const bool ownCr = lines->at(keyLine).raw.endsWith('\r');
+        (*lines)[keyLine].raw = encode(spelled + u'=' + entry.value, bom) + (ownCr ? QByteArray("\r") : cr);
     } else {
         // A file that stopped in the middle of its last line gets that line ended first.
         if (!lines->isEmpty() && !*endsWithNewline && !lines->last().raw.endsWith('\r'))
-            lines->last().raw += '\r';
+            lines->last().raw += cr;
         *endsWithNewline = true;
         if (sectionStart >= 0) {
             lines->insert(lastInSection + 1, Line{newLine, bom});
         } else {
-            lines->append(Line{encode(u'[' + entry.section + u']', bom) + '\r', bom});
+            lines->append(Line{encode(u'[' + entry.section + u']', bom) + cr, bom});
             lines->append(Line{newLine, bom});
         }
     }
+}
+
+// The line end that new lines get: CR LF, as Windows writes it, unless
+// every ended line of the file has a bare LF (a file saved on Linux), so a
+// rewrite never leaves one file with both kinds.
+QByteArray lineEnd(const QList<Line>& lines, bool endsWithNewline)
+{
+    const qsizetype ended = endsWithNewline ? lines.size() : lines.size() - 1;
+    if (ended <= 0)
+        return QByteArrayLiteral("\r");
+    for (qsizetype i = 0; i < ended; ++i) {
+        if (lines.at(i).raw.endsWith('\r'))
+            return QByteArrayLiteral("\r");
+    }
+    return QByteArray();
 }
 
 } // namespace
@@ -280,8 +296,9 @@ bool writeKeys(const QList<KeyValue>& entries, const QString& path, QString* err
             *error = QFileInfo(path).fileName() + QStringLiteral(": okunamadı, yazılmadı");
         return false;
     }
+    const QByteArray cr = lineEnd(lines, endsWithNewline);
     for (const KeyValue& entry : entries)
-        setKey(&lines, &endsWithNewline, bom, entry);
+        setKey(&lines, &endsWithNewline, bom, cr, entry);
     return DurableFile::replace(path, fileBytes(lines, encoding, endsWithNewline), error, folderSync);
 }
 
@@ -290,7 +307,7 @@ bool writeNewFile(const QList<KeyValue>& entries, const QString& path, QString* 
     QList<Line> lines;
     bool endsWithNewline = true;
     for (const KeyValue& entry : entries)
-        setKey(&lines, &endsWithNewline, false, entry);
+        setKey(&lines, &endsWithNewline, false, QByteArrayLiteral("\r"), entry);
     return DurableFile::replace(path, fileBytes(lines, Encoding::Cp1254, endsWithNewline), error);
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/single_instance.h"
 
+#include "shell/runtime_folder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 namespace {
@@ -21,7 +22,7 @@ std::unique_ptr<QLockFile> takeLock(const QString& path)
 
 QString runtimeDir()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString dir = privateRuntimeFolder();
     return dir.isEmpty() ? QDir::tempPath() : dir;
 }
 
@@ -102,14 +103,18 @@ bool SingleInstance::takeOver()
 
 QString SingleInstance::socketPath(bool programFolder) const
 {
+    // Only in a folder no other user can write in: a socket another user
+    // made first would answer for this till.
+    const QString dir = privateRuntimeFolder();
+    if (dir.isEmpty())
+        return QString();
     if (!programFolder)
-        return runtimeDir() + u'/' + m_name + QStringLiteral(".sock");
-    // Beside every user's tills, by the folder it serves: a start on the same
-    // folder from another runtime folder finds it too.
+        return dir + u'/' + m_name + QStringLiteral(".sock");
+    // By the folder it serves: another start on the same folder finds it.
     const QString canonical = QFileInfo(m_programDir).canonicalFilePath();
     const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? m_programDir : canonical).toUtf8(),
                                                      QCryptographicHash::Sha1).toHex().left(16);
-    return QDir::tempPath() + u'/' + m_name + u'-' + QString::fromLatin1(hash) + QStringLiteral(".sock");
+    return dir + u'/' + m_name + u'-' + QString::fromLatin1(hash) + QStringLiteral(".sock");
 }
 
 bool SingleInstance::raiseRunningCopy(int timeoutMs, QString* folder) const
@@ -117,8 +122,11 @@ bool SingleInstance::raiseRunningCopy(int timeoutMs, QString* folder) const
     const std::optional<Holder> h = holder();
     if (!h || h->otherMachine)
         return false;
+    const QString path = socketPath(h->programFolder);
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketPath(h->programFolder));
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(kRaise);
@@ -145,6 +153,8 @@ void SingleInstance::listenForRaise(QObject* context, std::function<void()> rais
         if (programFolder && m_programDir.isEmpty())
             continue;
         const QString path = socketPath(programFolder);
+        if (path.isEmpty())
+            continue;
         QLocalServer::removeServer(path); // a socket left by a killed copy; the lock is ours now
         auto* server = new QLocalServer;
         server->setSocketOptions(QLocalServer::UserAccessOption);

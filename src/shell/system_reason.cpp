@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 QString systemReason(int error)
 {
@@ -34,4 +35,18 @@ QString systemReason(int error)
     default: break;
     }
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString systemReasonText(const QString& qtReason)
+{
+    static const std::pair<const char*, int> known[] = {
+        {"No such file or directory", ENOENT}, {"Permission denied", EACCES},
+        {"No space left on device", ENOSPC},   {"Too many open files", EMFILE},
+        {"Read-only file system", EROFS},      {"Is a directory", EISDIR},
+    };
+    for (const auto& [english, error] : known) {
+        if (qtReason.trimmed().compare(QLatin1String(english), Qt::CaseInsensitive) == 0)
+            return systemReason(error);
+    }
+    return qtReason;
 }

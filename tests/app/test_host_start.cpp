@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,11 +152,23 @@ private slots:
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Return);
         QCOMPARE(sales->sale(0)->rowCount(), 1);
         QVERIFY(window->isVisible());
+        // Beside the sale, never on its lines.
+        auto* list = sales->findChild<QTableView*>(QStringLiteral("l1"));
+        const QRect lines(list->mapToGlobal(QPoint(0, 0)), list->size());
+        QVERIFY2(!window->frameGeometry().intersects(lines),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height())));
         // A click makes it the cashier's own window.
         auto* connectButton = window->findChild<QPushButton*>(QStringLiteral("bagla"));
         QTRY_VERIFY(connectButton->isEnabled());
         QTest::mouseClick(connectButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_asked.isEmpty(), 20000);
+        // Its closing key works from the sales window, which keeps the keys.
+        QTRY_VERIFY(connectButton->isEnabled());
+        QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("kapat"))->text(), QStringLiteral("Kapat [Ctrl+B]"));
+        sales->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sales));
+        QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+        QTRY_VERIFY(!tray.connectionWindow());
         sales->sale(0)->clear(QString(), QString());
         sales->close();
     }

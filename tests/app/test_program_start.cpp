@@ -140,22 +140,23 @@ private slots:
         QVERIFY(till.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("kasapro.lock"))), 15000);
         QCOMPARE(till.state(), QProcess::Running);
-        QCOMPARE(StartFolder::readLastUsed(config.path()), folder.path());
+        // Remembered once the till has opened it.
+        QTRY_COMPARE_WITH_TIMEOUT(StartFolder::readLastUsed(config.path()), folder.path(), 15000);
         till.kill();
         till.waitForFinished();
         QVERIFY(!QFile::exists(QFileInfo(QStringLiteral(KASAPRO_BIN)).dir().filePath(QStringLiteral("kasapro.lock"))));
     }
 
-    // kur under its installed name (beside kasapro-kasakopru and
-    // kasapro-kasadefteri) lays out a folder for the till in bin; under its
-    // build name it copies the till in as before.
+    // kur under its installed name lays out a folder of the shop's data
+    // only: the installed till starts the package's programs. Under its
+    // build name it copies the till and its programs in as before.
     void laysOutForTheInstalledTill_data()
     {
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QStringList>("inFolder");
         QTest::addColumn<QString>("startHint");
         QTest::newRow("build") << "" << QStringList{"kasapro", "kasakopru", "kasadefteri"} << "%1/kasapro";
-        QTest::newRow("installed") << "kasapro-" << QStringList{"kasakopru", "kasadefteri"} << "kasapro --klasor %1";
+        QTest::newRow("installed") << "kasapro-" << QStringList{} << "kasapro --klasor %1";
     }
 
     void laysOutForTheInstalledTill()
@@ -191,6 +192,63 @@ private slots:
         till.kill();
         till.waitForFinished();
         QVERIFY(!QFile::exists(bin.filePath(QStringLiteral("kasapro.lock"))));
+    }
+
+    // The till as the package installs it (usr/bin, the simulator in
+    // usr/lib/kasapro) starts the package's simulator for the folder, never
+    // the copy an older set-up left there, and says so; a till that is not
+    // installed starts the folder's copy as before.
+    void startsTheRightSimulator_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("not installed") << false;
+    }
+
+    void startsTheRightSimulator()
+    {
+        QFETCH(bool, installed);
+        QTemporaryDir root, shop, runtime, config;
+        const QString bin = root.filePath(QStringLiteral("usr/bin"));
+        const QString helpers = root.filePath(QStringLiteral("usr/lib/kasapro"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(copyProgram(QStringLiteral(KASAPRO_BIN), bin + QStringLiteral("/kasapro")));
+        if (installed) {
+            QVERIFY(QDir().mkpath(helpers));
+            QVERIFY(copyProgram(QStringLiteral(KASAKOPRU_BIN), helpers + QStringLiteral("/kasakopru")));
+        }
+        SetupOptions options;
+        options.registerOn = true;
+        QVERIFY(layOutProgramFolder(shop.path(), options));
+        // The old copy: it only leaves a mark that it ran.
+        const QString old = shop.filePath(QStringLiteral("kasakopru"));
+        QFile script(old);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho eski > \"$(dirname \"$0\")/eski-kopru-calisti\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+
+        QProcessEnvironment env = bareEnvironment(runtime.path(), config.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess till;
+        till.setProcessEnvironment(env);
+        till.start(bin + QStringLiteral("/kasapro"), {QStringLiteral("--klasor"), shop.path()});
+        QVERIFY(till.waitForStarted());
+        const QString oldRan = shop.filePath(QStringLiteral("eski-kopru-calisti"));
+        if (installed) {
+            // The package's simulator serves the folder: the till pairs with it
+            // and it logs the messages in the folder.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shop.filePath(QStringLiteral("kasakopru.log"))), 30000);
+            QVERIFY(!QFile::exists(oldRan));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(oldRan), 30000);
+        }
+        till.kill();
+        QVERIFY(till.waitForFinished(10000));
+        const QString errors = QString::fromUtf8(till.readAllStandardError());
+        QCOMPARE(errors.contains(QStringLiteral("Program klasöründeki ") + old + QStringLiteral(" kullanılmıyor")),
+                 installed);
+        QVERIFY2(!errors.contains(QStringLiteral("PulseAudioService")), qPrintable(errors));
     }
 
     // The window that asks for a folder when none is known.

@@ -2,6 +2,7 @@
 #include "records/daily_totals_window.h"
 #include "records/day_summary_page.h"
 #include "records/movement_file.h"
+#include "app/amount_label.h"
 #include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
@@ -39,6 +41,8 @@ QStringList cutColumns(const QTableView* list)
     QStringList cut;
     const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->horizontalHeader());
     for (int c = 0; c < list->model()->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue; // given up to the columns the cashier needs, not cut
         int widest = 0;
         for (int row = 0; row < list->model()->rowCount(); ++row)
             widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->model()->index(row, c).data().toString()));
@@ -46,6 +50,33 @@ QStringList cutColumns(const QTableView* list)
             cut.append(list->model()->headerData(c, Qt::Horizontal).toString());
     }
     return cut;
+}
+
+// The amounts whose text does not fit their field, as "name: text".
+QStringList cutAmounts(QWidget* window)
+{
+    QStringList cut;
+    for (const char* name : {"sttop1", "kdvtop1", "indtop1", "gentop1", "prust1", "bky1", "nkit1", "krd1", "para1"}) {
+        auto* w = window->findChild<QWidget*>(QString::fromLatin1(name));
+        const auto* label = qobject_cast<QLabel*>(w);
+        const QString text = label ? label->text() : qobject_cast<QLineEdit*>(w)->text();
+        const int room = label ? label->contentsRect().width() : amountRoom(w);
+        if (w->fontMetrics().horizontalAdvance(text) > room)
+            cut.append(QString::fromLatin1(name) + QStringLiteral(": ") + text);
+    }
+    return cut;
+}
+
+// The columns a cashier needs that are hidden or not wholly in sight.
+QStringList cashierColumnsOutOfSight(const QTableView* list)
+{
+    QStringList out;
+    for (const int c : {int(ColName), int(ColUnitPrice), int(ColQuantity), int(ColLineTotal)}) {
+        const int x = list->columnViewportPosition(c);
+        if (list->isColumnHidden(c) || x < 0 || x + list->columnWidth(c) > list->viewport()->width())
+            out.append(list->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    return out;
 }
 
 } // namespace
@@ -109,6 +140,34 @@ private slots:
         m_window->sale(0)->setQuantity(QStringLiteral("299,700"));
         scan(QStringLiteral("8690000000017"));
         QCOMPARE(cutColumns(list), QStringList());
+        QCOMPARE(cashierColumnsOutOfSight(list), QStringList());
+        // The big line gone, its columns give their room back.
+        m_window->sale(0)->setSelected(0);
+        m_window->sale(0)->removeSelected();
+        QCOMPARE(cashierColumnsOutOfSight(list), QStringList());
+
+        // The largest amount a movement file holds, in every total and
+        // payment field: never a digit cut, the window still on its screen.
+        const QString largest = QStringLiteral("999.999.999,99");
+        m_window->sale(0)->setLabelPrice(0, QStringLiteral("1"), Money::fromKurus(99999999999));
+        QCOMPARE(text("gentop1"), largest);
+        for (AmountLabel* label : m_window->findChildren<AmountLabel*>())
+            label->setText(largest);
+        for (const char* name : {"nkit1", "krd1", "para1"})
+            field<QLineEdit>(name)->setText(largest);
+        QTRY_COMPARE(cutAmounts(m_window), QStringList());
+        QCOMPARE(m_window->geometry(), s->availableGeometry());
+        QCOMPARE(outside(m_window), QStringList());
+        QCOMPARE(cashierColumnsOutOfSight(list), QStringList());
+
+        // An e-invoice customer never widens the window past its screen.
+        key(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(field<QLabel>("efatpic")->isVisible());
+        QTRY_VERIFY(field<QLabel>("efatpic")->width() >= field<QLabel>("efatpic")->sizeHint().width());
+        QVERIFY2(m_window->minimumSizeHint().width() <= s->availableGeometry().width(),
+                 qPrintable(QString::number(m_window->minimumSizeHint().width())));
+        QTRY_COMPARE(m_window->geometry(), s->availableGeometry());
+        QCOMPARE(outside(m_window), QStringList());
         closeTill();
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/localdb.h"
 #include "config/settings_store.h"
+#include "records/daily_totals.h"
 #include "folder_setup.h"
 #include "app/sales_window.h"
 #include "shell/clock.h"
@@ -10,6 +11,7 @@
 #include "support/till_fixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QStyle>
@@ -243,6 +245,225 @@ private slots:
         QCOMPARE(sale->rowCount(), 2);
     }
 
+    // The barcodes of the movement file's product lines, in order.
+    QStringList recordedBarcodes() const
+    {
+        QFile f(folder().haraketDir() + QStringLiteral("/HR111226.001"));
+        QStringList barcodes;
+        if (!f.open(QIODevice::ReadOnly))
+            return barcodes;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("02-SAT-"))
+                barcodes.append(QString::fromLatin1(line.mid(7 + 40 + 1, 40)).trimmed());
+        }
+        return barcodes;
+    }
+
+    // A scan that arrives while a window sits over the sale never answers it:
+    // it is held and rung up when the window closes without a save, or
+    // refused in a message when the sale was saved meanwhile.
+    void scanNeverAnswersAWindow_data()
+    {
+        QTest::addColumn<QString>("window");  // the window's objectName
+        QTest::addColumn<QString>("typed");   // typed by the cashier before the scan
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<QStringList>("onSale"); // barcodes on the sale afterwards
+        QTest::addColumn<QStringList>("recorded");
+        QTest::addColumn<QString>("quantity"); // of the first line afterwards
+        QTest::addColumn<QString>("kind");     // daily total that grew: "nkt", "kart" or ""
+        const QString first = QStringLiteral("8690000000017"), second = QStringLiteral("8690000000031");
+        QTest::newRow("record-type dialog, then Esc")
+            << "fiskaydettipiform" << "" << int(Qt::Key_Escape) << QStringList{first, second} << QStringList() << "1" << "";
+        QTest::newRow("record-type dialog, then cash")
+            << "fiskaydettipiform" << "" << int(Qt::Key_F2) << QStringList() << QStringList{first} << "" << "nkt";
+        QTest::newRow("record-type dialog, then card")
+            << "fiskaydettipiform" << "" << int(Qt::Key_F3) << QStringList() << QStringList{first} << "" << "kart";
+        QTest::newRow("quantity window, then Esc")
+            << "miktr" << "" << int(Qt::Key_Escape) << QStringList{first, second} << QStringList() << "1" << "";
+        QTest::newRow("quantity window, then Enter")
+            << "miktr" << "3" << int(Qt::Key_Return) << QStringList{first, second} << QStringList() << "3" << "";
+    }
+    void scanNeverAnswersAWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, typed);
+        QFETCH(int, closeKey);
+        QFETCH(QStringList, onSale);
+        QFETCH(QStringList, recorded);
+        QFETCH(QString, quantity);
+        QFETCH(QString, kind);
+        scan(QStringLiteral("8690000000017"));
+        QString noteShown;
+        QString quantityShown;
+        bool stayedOpen = false;
+        whenModal(window, [&](QWidget* modal) {
+            if (!typed.isEmpty())
+                QTest::keyClicks(focusIn(modal), typed);
+            scanInto(focusIn(modal), QStringLiteral("8690000000031"));
+            stayedOpen = modal->isVisible();
+            if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Text1")))
+                quantityShown = edit->text();
+            noteShown = modal->findChild<QLabel*>(QStringLiteral("bekleyenokutma"))->text();
+            QTest::keyClick(focusIn(modal), static_cast<Qt::Key>(closeKey));
+        });
+        key(window == QLatin1String("miktr") ? Qt::Key_F3 : Qt::Key_F2);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(stayedOpen);
+        QVERIFY2(noteShown.contains(QStringLiteral("8690000000031")), qPrintable(noteShown));
+        if (window == QLatin1String("miktr"))
+            QCOMPARE(quantityShown, typed.isEmpty() ? QStringLiteral("1") : typed); // the scan is no quantity
+        QStringList lines;
+        for (int row = 0; row < m_window->sale(0)->rowCount(); ++row)
+            lines.append(cell(row, ColBarcode));
+        QCOMPARE(lines, onSale);
+        if (!quantity.isEmpty())
+            QCOMPARE(cell(0, ColQuantity), quantity);
+        QCOMPARE(recordedBarcodes(), recorded);
+        const QString totals = DailyTotals::path(folder().haraketDir(), QDate(2026, 12, 11));
+        QCOMPARE(DailyTotals::read(totals, DailyTotals::Kind::Cash), kind == QLatin1String("nkt") ? 10.0 : 0.0);
+        QCOMPARE(DailyTotals::read(totals, DailyTotals::Kind::Card), kind == QLatin1String("kart") ? 10.0 : 0.0);
+        const bool refused = !recorded.isEmpty();
+        QCOMPARE(m_asked.filter(QStringLiteral("Önce kaydı tamamlayın")).size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY(m_asked.filter(QStringLiteral("Önce kaydı tamamlayın")).first().contains(QStringLiteral("8690000000031")));
+    }
+
+    // Enter alone never chooses in the record-type dialog: only F2, F3 and a click do.
+    void enterChoosesNothingInTheRecordTypeDialog()
+    {
+        scan(QStringLiteral("8690000000017"));
+        bool stayedOpen = false;
+        whenModal(QStringLiteral("fiskaydettipiform"), [&](QWidget* modal) {
+            for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+                QTest::keyClick(focusIn(modal), k);
+            stayedOpen = modal->isVisible();
+            QTest::keyClick(focusIn(modal), Qt::Key_Escape);
+        });
+        key(Qt::Key_F2);
+        QVERIFY(stayedOpen);
+        QCOMPARE(recordedBarcodes(), QStringList());
+        QCOMPARE(m_window->sale(0)->rowCount(), 1);
+    }
+
+    // The change is what was handed over less what is paid in cash: the
+    // total less the card share when no cash share was set.
+    void changeOfTheHandedOverCash_data()
+    {
+        QTest::addColumn<QString>("card"); // typed after F9, empty: none
+        QTest::addColumn<bool>("cashShare"); // F8 pressed
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("no shares") << "" << false << "126,00" << "374,00";
+        QTest::newRow("cash share") << "" << true << "126,00" << "0,00";
+        QTest::newRow("card share") << "74" << false << "200,00" << "300,00";
+    }
+    void changeOfTheHandedOverCash()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, cashShare);
+        QFETCH(QString, change);
+        QFETCH(QString, balance);
+        scan(QStringLiteral("8690000000178")); // 389,00 less 15,00
+        QCOMPARE(text("gentop1"), QStringLiteral("374,00"));
+        if (!card.isEmpty()) {
+            field<QLineEdit>("krd1")->setFocus();
+            field<QLineEdit>("krd1")->selectAll();
+            QTest::keyClicks(field<QLineEdit>("krd1"), card);
+        }
+        if (cashShare)
+            key(Qt::Key_F8);
+        key(Qt::Key_F10);
+        QTest::keyClicks(field<QLineEdit>("para1"), QStringLiteral("500"));
+        key(Qt::Key_Return);
+        QCOMPARE(text("prust1"), change);
+        QCOMPARE(text("bky1"), balance);
+    }
+
+    // The quantity window names the line it changes; on a price label's line
+    // an unchanged quantity keeps the label's amount, a changed one says the
+    // label price is gone.
+    void quantityOfAPriceLabel()
+    {
+        scan(QStringLiteral("8690000000031"));
+        Sale* sale = m_window->sale(0);
+        sale->setLabelPrice(0, QStringLiteral("3,769"), Money::fromKurus(12345));
+        QCOMPARE(text("gentop1"), QStringLiteral("123,45"));
+        QString named;
+        whenModal(QStringLiteral("miktr"), [&named](QWidget* modal) {
+            named = modal->findChild<QLabel*>(QStringLiteral("miktarurun"))->text();
+            QTest::keyClick(focusIn(modal), Qt::Key_Return);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(named, QStringLiteral("Günlük Süt 1 L"));
+        QCOMPARE(text("gentop1"), QStringLiteral("123,45"));
+        QVERIFY(m_asked.isEmpty());
+        typeIntoModal(QStringLiteral("miktr"), QStringLiteral("2"), Qt::Key_Return);
+        key(Qt::Key_F3);
+        QCOMPARE(text("gentop1"), QStringLiteral("65,50"));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.first().contains(QStringLiteral("etiket fiyatı artık geçerli değil")));
+    }
+
+    // Tab walks from the barcode box through the customer fields, the new
+    // e-document box and "Cari İptal" back to the box; the keys in their
+    // captions reach them from the box.
+    void customerFieldsByKeyboard()
+    {
+        QStringList walked;
+        for (int i = 0; i < 10; ++i) {
+            key(Qt::Key_Tab);
+            walked.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(walked, (QStringList{"unvn", "yet", "tel", "vno", "vd", "shr", "adr", "Check1", "cariiptal", "srvadi"}));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cariiptal"));
+        box()->setFocus();
+
+        QVERIFY(field<QCheckBox>("Check1")->text().contains(QStringLiteral("[Ctrl+E]")));
+        QVERIFY(field<QPushButton>("cariiptal")->text().contains(QStringLiteral("[Ctrl+I]")));
+        key(Qt::Key_E, Qt::ControlModifier); // a walk-in customer's invoice
+        QVERIFY(field<QCheckBox>("Check1")->isChecked());
+        QVERIFY(field<QLabel>("efatpic")->isVisible());
+        key(Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("unvn"));
+        QTest::keyClicks(field<QLineEdit>("unvn"), QStringLiteral("Ali Veli"));
+        QCOMPARE(m_window->sale(0)->customer().unvn, QStringLiteral("Ali Veli"));
+        key(Qt::Key_I, Qt::ControlModifier); // the wrong customer goes
+        QCOMPARE(m_window->sale(0)->customer().unvn, QString());
+        QCOMPARE(m_window->sale(0)->customer().ckod, QString());
+        QVERIFY(!field<QLabel>("efatpic")->isVisible());
+        // Enter and Space on the focused box and button work them too.
+        field<QCheckBox>("Check1")->setFocus();
+        key(Qt::Key_Return);
+        QVERIFY(!field<QCheckBox>("Check1")->isChecked());
+    }
+
+    // While the register connection greys the window out, the header says why and for how long at most.
+    void waitingForTheRegisterIsSaid()
+    {
+        m_window->setEnabled(false);
+        QVERIFY(text("bildirim").startsWith(QStringLiteral("Yazarkasaya bağlanılıyor... (en çok 20 sn)")));
+        m_window->setEnabled(true);
+        QCOMPARE(text("bildirim"), QString());
+    }
+
+    // Screen readers find the total by its caption, the list by its name,
+    // and the buttons without their padding.
+    void namesForScreenReaders()
+    {
+        QCOMPARE(field<QLabel>("gentop1")->accessibleName(), QStringLiteral("GENEL TOPLAM"));
+        bool linked = false;
+        for (QLabel* l : m_window->findChildren<QLabel*>())
+            linked = linked || (l->buddy() == field<QLabel>("gentop1") && l->text() == QLatin1String("GENEL TOPLAM"));
+        QVERIFY(linked);
+        QCOMPARE(field<QTableView>("l1")->accessibleName(), QStringLiteral("Satış kalemleri"));
+        QCOMPARE(field<QPushButton>("yonetici1")->accessibleName(), QStringLiteral("Yönetici [Ctrl+Y]"));
+        for (QPushButton* b : m_window->findChildren<QPushButton*>()) {
+            if (!b->accessibleName().isEmpty())
+                QCOMPARE(b->accessibleName(), b->accessibleName().simplified());
+        }
+    }
+
     void quantityDialog()
     {
         scan(QStringLiteral("8690000000116")); // 64,90
@@ -410,8 +631,9 @@ private slots:
         title->setFocus();
         QTest::keyClick(title, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("yet"));
-        key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), box());
+        key(Qt::Key_Tab); // on through the customer fields, which end at the box
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>("tel"));
+        box()->setFocus();
 
         // F4 needs title, tax number, tax office and city.
         key(Qt::Key_F4);
@@ -542,10 +764,11 @@ private slots:
             store.setParam(QStringLiteral("fisnolari"), QStringLiteral("41"));
             store.setParam(QStringLiteral("fisnolaritarih"), QStringLiteral("11.12.2026"));
         });
-        auto* list = m_window->findChild<QTableView*>(QStringLiteral("l1"));
-        QCOMPARE(list->columnWidth(1), 200);
+        // Given as stored; columns the list's width has no room for are hidden, not narrowed.
+        auto* list = m_window->findChild<SaleListView*>(QStringLiteral("l1"));
+        QCOMPARE(list->columnWidthsTwips().mid(0, 5), (QList<int>{1500, 3000, 1500, 9000, 2540}));
+        QVERIFY(list->isColumnHidden(1) || list->columnWidth(1) == 200);
         QCOMPARE(list->columnWidth(3), 600);
-        QCOMPARE(list->columnWidth(4), 2540 / 15);
         auto* reduced = m_window->findChild<QTableView*>(QStringLiteral("l13"));
         QCOMPARE(reduced->columnWidth(0), 100);
         QCOMPARE(reduced->columnWidth(3), 600);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "folder_setup.h"
+#include "app/process_guard.h"
 #include "app/sales_window.h"
 #include "shell/programs.h"
 #include "shell/single_instance.h"
@@ -7,6 +8,7 @@
 #include "app/tray_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -100,6 +104,41 @@ private slots:
         QVERIFY(first.acquired());
         const SingleInstance second(QStringLiteral("kasapro-test"));
         QVERIFY(!second.acquired());
+    }
+
+    // A lock held by a copy that does not answer: the take-over question
+    // defaults to "HAYIR", so the Enter at the end of a scan (or any Enter
+    // on the default button) leaves the lock where it is.
+    void takeOverDefaultsToNo()
+    {
+        QTemporaryDir folder, runtime;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        {
+            const SingleInstance first(QStringLiteral("kasapro-test"), folder.path());
+            QVERIFY(first.acquired());
+            SingleInstance second(QStringLiteral("kasapro-test"), folder.path());
+            QVERIFY(!second.acquired());
+            QList<MessageRequest> asked;
+            const MessageHandler before = setMessageHandler([&asked](const MessageRequest& r) {
+                asked.append(r);
+                return !r.defaultNo; // Enter: the default button answers
+            });
+            int code = 0;
+            const bool goesOn = ProcessGuard::settleSecondStart(second, &code);
+            setMessageHandler(before);
+            QVERIFY(!goesOn);
+            QCOMPARE(code, 1);
+            QCOMPARE(asked.size(), 1);
+            QVERIFY(asked.first().text.contains(QStringLiteral("devralınsın mı")));
+            QVERIFY(asked.first().defaultNo);
+            QVERIFY(!second.acquired());
+            QVERIFY(first.acquired());
+        }
+        if (savedRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
     }
 
     void oneCopyPerProgramFolder()
@@ -200,15 +239,22 @@ private slots:
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("kasapro.lock"))), 10000);
 
+        // Its sockets live in its user's private runtime folder: another
+        // user cannot reach them, so the second start says who holds the
+        // folder (and asks, "HAYIR" by default) instead of raising it.
         QProcess second;
         second.setProcessEnvironment(environment(runtime2.path()));
         second.start(program, {});
-        QVERIFY(second.waitForFinished(10000));
-        QCOMPARE(second.exitCode(), 0);
-        // Not silent: the running till was asked to the front and answered.
-        const QString said = QString::fromUtf8(second.readAllStandardError());
-        QVERIFY2(said.contains(QStringLiteral("penceresi öne getirildi")) && said.contains(dir.path()), qPrintable(said));
+        QVERIFY(second.waitForStarted());
+        QString said;
+        QTRY_VERIFY2_WITH_TIMEOUT((said += QString::fromUtf8(second.readAllStandardError()))
+                                      .contains(QStringLiteral("Bu program klasörü başka bir KASAPRO tarafından kilitli")),
+                                  qPrintable(said), 10000);
+        QVERIFY2(said.contains(dir.filePath(QStringLiteral("kasapro.lock"))), qPrintable(said));
+        second.kill();
+        second.waitForFinished(5000);
         QCOMPARE(first.state(), QProcess::Running);
+        QVERIFY(QDir(runtime1.path()).entryList({QStringLiteral("*.sock")}, QDir::System).size() == 2);
 
         first.kill(); // SIGKILL: the lock files stay behind
         first.waitForFinished();
@@ -221,6 +267,40 @@ private slots:
         QCOMPARE(third.state(), QProcess::Running);
         third.kill();
         third.waitForFinished();
+    }
+
+    // A shutdown or a logout (SIGTERM) and a lost terminal (SIGHUP) end the
+    // till like "Çıkış": code 0, its locks and sockets gone.
+    void terminationEndsCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationEndsCleanly()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir, runtime;
+        SetupOptions options;
+        options.programs = {QStringLiteral(KASAPRO_BIN)};
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), options, &error), qPrintable(error));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QProcess till;
+        till.setProcessEnvironment(env);
+        till.start(dir.filePath(QStringLiteral("kasapro")), {});
+        QVERIFY(till.waitForStarted());
+        const QDir run(runtime.path());
+        QTRY_COMPARE_WITH_TIMEOUT(run.entryList({QStringLiteral("kasapro*.sock")}, QDir::System).size(), 2, 10000);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("kasapro.lock"))));
+        QCOMPARE(::kill(pid_t(till.processId()), signal), 0);
+        QVERIFY(till.waitForFinished(10000));
+        QCOMPARE(till.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(till.exitCode(), 0);
+        QCOMPARE(run.entryList({QStringLiteral("kasapro*")}, QDir::Files | QDir::System | QDir::Hidden), QStringList());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("kasapro.lock"))));
     }
 
     void secondCopyEndsAtOnce()

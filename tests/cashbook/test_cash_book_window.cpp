@@ -400,25 +400,36 @@ private slots:
         QVERIFY(stored.first().contains("<123>5<123>0,00<123>"));
     }
 
-    void noConnectionClosesAfterTheCheck_data()
+    // Without the service the window says which address did not answer,
+    // in the message and in its status line, and stays until Esc.
+    void noConnectionNamesTheAddress_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("nothingListens");
-        QTest::newRow("empty address") << QString() << false;
-        QTest::newRow("not an address") << "999.999.1.1" << false;
-        QTest::newRow("two dots") << "127..1" << false;
-        QTest::newRow("nothing listening") << "127.0.0.1" << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty address") << QString() << false << "Kasa defteri adresi ayarlarda girilmemiş.";
+        QTest::newRow("not an address") << "999.999.1.1" << false
+                                        << "999.999.1.1 adresindeki kasa defteri (port 3355) yanıt vermedi.";
+        QTest::newRow("two dots") << "127..1" << false << "127..1 adresindeki kasa defteri (port 3355) yanıt vermedi.";
+        QTest::newRow("nothing listening") << "127.0.0.1" << true << "127.0.0.1 adresindeki kasa defteri (port %1) yanıt vermedi.";
     }
 
-    void noConnectionClosesAfterTheCheck()
+    void noConnectionNamesTheAddress()
     {
         QFETCH(QString, address);
         QFETCH(bool, nothingListens);
-        openWindow(address, nothingListens ? closedPort() : CashBook::kPort, 5000, 300);
+        QFETCH(QString, reason);
+        const quint16 port = nothingListens ? closedPort() : CashBook::kPort;
+        if (nothingListens)
+            reason = reason.arg(port);
+        openWindow(address, port, 5000, 300);
         QCOMPARE(status(), QStringLiteral("Bağlantı Kuruluyor..."));
-        verifyClosed(QDialog::Rejected);
-        QCOMPARE(askedTexts(), QStringList{kNotConnected});
+        QTRY_COMPARE(askedTexts(), QStringList{QString(kNotConnected + u'\n' + reason)});
+        QCOMPARE(status(), QString(kNotConnected + u' ' + reason));
+        QVERIFY(m_window->isVisible());
         QVERIFY(!saveButton()->isEnabled());
+        QTest::keyClick(focusIn(m_window), Qt::Key_Escape);
+        verifyClosed(QDialog::Rejected);
     }
 
     void twoCommasKeepTheWindowOpen()

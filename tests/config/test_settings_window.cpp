@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -274,6 +275,31 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Fis.dbs"), QStringLiteral("urun"), QStringLiteral("text")), QString());
         SettingsWindow reopened(folder(), nullptr);
         QCOMPARE(reopened.findChild<QComboBox*>(QStringLiteral("yz2"))->currentText(), QStringLiteral("DejaVu Serif"));
+    }
+
+    // Screen readers find every setting by what it is: a list by its
+    // caption, never by the value it shows; repeated captions ("Bold",
+    // "Renk", "Klasör", "Şifre:") say which setting they belong to; the
+    // receipt font columns have captions of their own.
+    void namesTellWhichSetting()
+    {
+        SettingsWindow window(folder(), nullptr);
+        for (QComboBox* list : window.findChildren<QComboBox*>()) {
+            QVERIFY2(!list->accessibleName().isEmpty(), qPrintable(list->objectName()));
+            if (!list->currentText().isEmpty())
+                QVERIFY2(list->accessibleName() != list->currentText(), qPrintable(list->objectName()));
+        }
+        QStringList names;
+        for (const char* name : {"b1", "b2", "b3", "renk1", "renk2", "renk3", "klasor1", "klasor2", "pass", "lgpass"})
+            names.append(window.findChild<QWidget*>(QString::fromLatin1(name))->accessibleName());
+        QCOMPARE(names.size(), QSet<QString>(names.begin(), names.end()).size()); // no two alike
+        for (const QString& n : std::as_const(names))
+            QVERIFY2(n.size() > 8, qPrintable(n));
+        QVERIFY(names.first().startsWith(QStringLiteral("Başlık Örnek Text")));
+        QStringList headers;
+        for (int c = 1; c <= 3; ++c)
+            headers.append(window.findChild<QLabel*>(QStringLiteral("stilBaslik%1").arg(c))->text());
+        QCOMPARE(headers, (QStringList{"Yazı Tipi", "Boyut", "Kalın"}));
     }
 
     void aFontNotInstalledIsKept()

@@ -167,6 +167,38 @@ private slots:
         QCOMPARE(StartFolder::configFile(config.path()), config.filePath(QStringLiteral("kasapro/klasor")));
     }
 
+    // Only a folder the till could open as a program folder replaces the
+    // one remembered: a wrong or empty folder named once leaves the shop's.
+    void remembersOnlyAProgramFolder_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("a program folder") << "kasa" << true;
+        QTest::newRow("an empty folder") << "bos" << false;
+        QTest::newRow("a folder that is gone") << "yok" << false;
+        QTest::newRow("the same folder again") << "dukkan" << true;
+    }
+
+    void remembersOnlyAProgramFolder()
+    {
+        QFETCH(QString, opened);
+        QFETCH(bool, remembered);
+        QTemporaryDir dir, config;
+        const QString shop = dir.filePath(QStringLiteral("dukkan"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kasa")));
+        touch(dir.filePath(QStringLiteral("kasa/param.tkm")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bos")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dukkan")));
+        touch(shop + QStringLiteral("/data.dbs"));
+        QVERIFY(StartFolder::rememberOpened(config.path(), shop));
+        QCOMPARE(StartFolder::readLastUsed(config.path()), shop);
+
+        QString error;
+        QCOMPARE(StartFolder::rememberOpened(config.path(), dir.filePath(opened), &error), remembered);
+        QCOMPARE(StartFolder::readLastUsed(config.path()), remembered ? dir.filePath(opened) : shop);
+        QCOMPARE(error.isEmpty(), remembered);
+    }
+
     void failsToRememberWhereNoFolderCanBeMade()
     {
         QTemporaryDir config;

@@ -213,6 +213,10 @@ private slots:
             m_asked.clear();
             auto w = openWindow(&host, byCode);
             QCOMPARE(list(w.get())->topLevelItemCount(), 0);
+            // The empty list says why.
+            auto* reason = w->findChild<QLabel*>(QStringLiteral("durum"));
+            QVERIFY(reason && reason->isVisible());
+            QVERIFY2(reason->text().startsWith(QStringLiteral("Personel listesi sunucudan okunamadı")), qPrintable(reason->text()));
             if (byCode) {
                 typeCode(w.get(), QStringLiteral("1111"));
                 QCOMPARE(m_asked, QStringList{"GİRİLEN ŞİFREYİ KULLANAN PERSONEL BULUNAMADI... | UYARI"});
@@ -228,6 +232,8 @@ private slots:
         // Without any host at all, the same.
         auto none = openWindow(nullptr, false);
         QCOMPARE(list(none.get())->topLevelItemCount(), 0);
+        QCOMPARE(none->findChild<QLabel*>(QStringLiteral("durum"))->text(),
+                 QStringLiteral("Sunucu bağlantısı yok: personel listesi okunamadı."));
     }
 
     // From the sales window: Ctrl+P and the button choose the cashier for the

@@ -10,6 +10,7 @@
 #include "app/sales_window.h"
 #include "shell/clock.h"
 #include "shell/message.h"
+#include "shell/money.h"
 #include "records/movement_file.h"
 #include "shell/inifile.h"
 #include "support/file_contents.h"
@@ -71,6 +72,27 @@ QList<std::pair<QString, QRectF>> pdfWords(const QString& pdf)
         words.append({m.captured(5), QRectF(from, to)});
     }
     return words;
+}
+
+// The first line of a pdftotext -layout page that holds `text`.
+QString pageLineWith(const QString& page, const QString& text)
+{
+    const QStringList lines = page.split(u'\n');
+    for (const QString& line : lines) {
+        if (line.contains(text))
+            return line;
+    }
+    return QString();
+}
+
+// The last amount ("1.234,56") on a line; 0 when there is none.
+Money lastAmount(const QString& line)
+{
+    static const QRegularExpression amount(QStringLiteral(R"((\d{1,3}(?:\.\d{3})*,\d{2}))"));
+    QString last;
+    for (auto it = amount.globalMatch(line); it.hasNext();)
+        last = it.next().captured(1);
+    return Money::parse(last).value_or(Money());
 }
 
 // The lines of a sale as the sales window holds them: VAT-inclusive unit prices.
@@ -230,12 +252,20 @@ private slots:
             const QString name = QStringLiteral("Şekerli Çörek %1 ").arg(i);
             QVERIFY2(pages.at(i <= 10 ? 0 : 1).contains(name), qPrintable(name));
         }
-        // Page 1 ends with the running total; page 2 carries it forward.
+        // Page 1 ends with the running total, captioned as carried forward;
+        // page 2 opens with it and ends with the subtotal under its own caption.
         const QString carried = QStringLiteral("555,00"); // 10,50 + 20,50 + ... + 100,50
-        QVERIFY(!pages.at(0).contains(QStringLiteral("Nakli Yekün")));
-        QVERIFY(pages.at(0).contains(carried));
-        QVERIFY(pages.at(1).contains(QStringLiteral("Nakli Yekün")));
-        QVERIFY(pages.at(1).contains(carried));
+        QVERIFY2(pageLineWith(pages.at(0), QStringLiteral("Nakli Yekün")).contains(carried), qPrintable(pages.at(0)));
+        QVERIFY(!pages.at(0).contains(QStringLiteral("Ara Toplam")));
+        QVERIFY(pageLineWith(pages.at(1), QStringLiteral("Nakli Yekün")).contains(carried));
+        // Every figure of the last page checks against the others: the
+        // subtotal without VAT and the VAT make the grand total.
+        const QString& last = pages.at(1);
+        const Money subtotal = lastAmount(pageLineWith(last, QStringLiteral("Ara Toplam (KDV Hariç)")));
+        const Money vat = lastAmount(pageLineWith(last, QStringLiteral("Toplam KDV")));
+        QCOMPARE((subtotal + vat).text(), QStringLiteral("1.057,00"));
+        QVERIFY(subtotal > Money());
+        QVERIFY2(last.contains(QStringLiteral("Toplam İndirim (KDV Dahil)")), qPrintable(last));
         // Totals, VAT breakdown and the amount in words on the last page only.
         QVERIFY(pages.at(1).contains(QStringLiteral("1.057,00")));
         QVERIFY(pages.at(1).contains(QStringLiteral("Binelliyedi TL.")));
@@ -392,7 +422,7 @@ private slots:
         QTest::newRow("sales invoice, printed again") << "reprint";
         QTest::newRow("return invoice, then the return recorded") << "return";
         QTest::newRow("sales invoice, sale emptied") << "empty";
-        QTest::newRow("sales invoice, then a return invoice of the same sale") << "both";
+        QTest::newRow("sales invoice, return invoice, reprint and save") << "both";
     }
     void printedNumberIsUsedUp()
     {
@@ -436,21 +466,34 @@ private slots:
         // Used up the moment it is printed.
         QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 1));
 
-        if (then == QLatin1String("save")) {
+        // F11 with the record-type dialog answered; the last sale block's header line.
+        auto saveInvoiceSale = [&] {
             typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_F11);
-            QTRY_VERIFY(window->sale(0)->isEmpty());
+            if (!QTest::qWaitFor([&window] { return window->sale(0)->isEmpty(); }))
+                return QString();
             const QStringList lines = fileLines(folder().haraketDir() + u'/'
                                                 + MovementFile::fileName(QDate(2026, 12, 11), QStringLiteral("001")));
-            QVERIFY2(lines.filter(QStringLiteral("01-FIS-")).last().endsWith(u"<#>" + first + u"<#>"),
-                     qPrintable(lines.join(u'\n')));
+            return lines.filter(QStringLiteral("01-FIS-")).value(lines.filter(QStringLiteral("01-FIS-")).size() - 1);
+        };
+        if (then == QLatin1String("save")) {
+            const QString head = saveInvoiceSale();
+            QVERIFY2(head.endsWith(u"<#>" + first + u"<#>"), qPrintable(head));
             QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 1));
             QCOMPARE(ftno->text(), second);
         } else if (then == QLatin1String("both")) {
+            // The return invoice takes a number of its own and changes nothing of the sale.
             const QString text = print(true);
             QVERIFY2(text.contains(second) && !text.contains(first), qPrintable(text));
             QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 2));
+            QCOMPARE(ftno->text(), first);
+            QVERIFY(print(false).contains(first));
+            QVERIFY(print(true).contains(second));
+            const QString head = saveInvoiceSale();
+            QVERIFY2(head.endsWith(u"<#>" + first + u"<#>"), qPrintable(head));
+            QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 2));
+            QCOMPARE(ftno->text(), QStringLiteral("A%1").arg(stored + 3, 9, 10, QLatin1Char('0')));
         } else if (then == QLatin1String("reprint")) {
             QVERIFY(print(false).contains(first));
             QCOMPARE(Ini::readKey(QStringLiteral("sablon"), QStringLiteral("fatno"), param), QString::number(stored + 1));

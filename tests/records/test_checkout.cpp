@@ -120,6 +120,31 @@ private slots:
         QCOMPARE(SettingsStore(folder()).param(QStringLiteral("fisnolari")), QStringLiteral("43"));
     }
 
+    // A day file that ends inside a line (cut short by a crash of another
+    // writer or a copy) gets the next block on a line of its own: glued to
+    // the cut line, the block's header would be lost to any reader.
+    void appendStartsOnAFreshLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("between");
+        QTest::newRow("whole block") << QByteArray("06-SON\r\n") << QByteArray();
+        QTest::newRow("cut sale line") << QByteArray("06-SON\r\n01-FIS-0040-x\r\n02-SAT-SU0001   ") << QByteArray("\r\n");
+        QTest::newRow("cut between CR and LF") << QByteArray("06-SON\r") << QByteArray("\r\n");
+    }
+    void appendStartsOnAFreshLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, between);
+        writePlain(movementPath(), before);
+        const Checkout::Request request = saleRequest(QStringLiteral("0041"), QStringLiteral("7,50"), DailyTotals::Kind::Cash);
+        QVERIFY(checkout().record(request).recorded);
+        QCOMPARE(readAll(movementPath()), before + between + MovementFile::saleBlock(request.sale));
+        // The same through the plain writer.
+        writePlain(movementPath(), before);
+        QVERIFY(MovementFile::record(folder().haraketDir(), QStringLiteral("001"), request.sale, false));
+        QCOMPARE(readAll(movementPath()), before + between + MovementFile::saleBlock(request.sale));
+    }
+
     // A sale whose POS file cannot be written is recorded, the cashier is
     // told why, and the previous sale's file is gone, so Ctrl+1 never sends
     // it as this one's.

@@ -313,7 +313,7 @@ private slots:
     void administratorAndDailyTotals()
     {
         const QString totals = DailyTotals::path(folder().haraketDir(), m_now.date());
-        DailyTotals::write(totals, DailyTotals::Kind::Cash, 12.5);
+        DailyTotals::write(totals, DailyTotals::Kind::Cash, 4350.8);
         SettingsStore(folder()).setAdminPassword(QStringLiteral("Gizli"));
 
         QStringList shown;
@@ -338,7 +338,7 @@ private slots:
             QTest::keyClick(field, Qt::Key_Return);
         });
         key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(shown, (QStringList{"gizli", "12,50", "", "", "", ""}));
+        QCOMPARE(shown, (QStringList{"gizli", "4.350,80", "", "", "", ""}));
         QCOMPARE(m_asked, (QStringList{"Şifre Yanlış", "Şifre Değiştirildi."}));
         QCOMPARE(SettingsStore(folder()).adminPassword(), QStringLiteral("Yeni1"));
     }

@@ -4,6 +4,7 @@
 // every file operation under SLOWFS_PREFIX waits first.
 #include "config/settings_store.h"
 #include "folder_setup.h"
+#include "customers/stock_search_index.h"
 #include "records/exchange_scheduler.h"
 #include "app/sales_window.h"
 #include "shell/abandoned_threads.h"
@@ -20,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 class TestSlowShare : public QObject, private TillFixture {
     Q_OBJECT
@@ -80,7 +83,13 @@ private slots:
         QCOMPARE(m_window->sale(0)->rowCount(), 2);
         QVERIFY(m_window->exchangeBusy()); // the copy is still on its way
 
-        // Fetched stores wait until the sale is saved, then take a quick local swap.
+        // Fetched stores wait until the sale is saved, then take a quick local
+        // swap, their search index built beside them: it serves at once.
+        std::optional<bool> indexCurrentAtSwap;
+        connect(m_window->findChild<ExchangeScheduler*>(), &ExchangeScheduler::swapping, this, [&](bool on) {
+            if (!on)
+                indexCurrentAtSwap = StockSearchIndex::isCurrent(folder().urunDbs());
+        });
         typeIntoModal(QStringLiteral("fiskaydettipiform"), QString(), Qt::Key_F2);
         QTest::keyClick(box(), Qt::Key_F2);
         QVERIFY(m_window->sale(0)->isEmpty());
@@ -88,6 +97,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Ini::readKey(QStringLiteral("KASALAR"), QStringLiteral("001"), tkmkon),
                                   QStringLiteral("0"), 120000);
         QVERIFY(!QFile::exists(folder().urunDbs() + QStringLiteral(".kasapro-new")));
+        QCOMPARE(indexCurrentAtSwap, std::optional<bool>(true));
         QVERIFY(m_window->isEnabled());
     }
 

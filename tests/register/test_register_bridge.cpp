@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "register/register_bridge.h"
+#include "shell/runtime_folder.h"
 #include "register/register_sale_flow.h"
 #include "register_setup.h"
 #include "shell/inifile.h"
@@ -7,6 +8,7 @@
 #include "support/patient_wait.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +17,9 @@
 
 #include <limits>
 #include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +185,53 @@ private slots:
         QTemporaryDir b;
         QCOMPARE(RegisterBridge::socketName(a.path()), RegisterBridge::socketName(a.path() + QStringLiteral("/./")));
         QVERIFY(RegisterBridge::socketName(a.path()) != RegisterBridge::socketName(b.path()));
+    }
+
+    // The socket lives in the user's private runtime folder, never under a
+    // name in /tmp that another user could take first; a folder of wider
+    // rights is not used. Only a peer of this user is believed.
+    void socketIsPrivate()
+    {
+        QTemporaryDir folder, runtime;
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QVERIFY(RegisterBridge::socketName(folder.path()).startsWith(runtime.path() + QStringLiteral("/kasakopru-")));
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        const QString open = RegisterBridge::socketName(folder.path());
+        QVERIFY2(!open.startsWith(runtime.path()), qPrintable(open));
+        QVERIFY(!open.isEmpty());
+        QCOMPARE(QFileInfo(QFileInfo(open).path()).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup),
+                 QFileDevice::Permissions());
+        if (saved.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved);
+
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        QVERIFY(peerRunsAs(pair[0], currentUserId()));
+        QVERIFY(!peerRunsAs(pair[0], currentUserId() + 1));
+        ::close(pair[0]);
+        ::close(pair[1]);
+        QVERIFY(!peerRunsAs(pair[0], currentUserId())); // not a socket any more
+    }
+
+    // The simulator ends when the till that owns it goes: its socket goes with it.
+    void simulatorRemovesItsSocket()
+    {
+        QTemporaryDir dir;
+        QVERIFY(RegisterSetup::write(dir.path(), true));
+        QVERIFY(QFile::copy(QStringLiteral(KASAKOPRU_BIN), RegisterBridge::programPath(dir.path())));
+        QProcess simulator;
+        simulator.start(RegisterBridge::programPath(dir.path()), {QStringLiteral("--sahip")});
+        QVERIFY(simulator.waitForStarted());
+        const QString socket = RegisterBridge::socketName(dir.path());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+        simulator.closeWriteChannel();
+        QVERIFY(simulator.waitForFinished(10000));
+        QVERIFY(!QFileInfo::exists(socket));
     }
 
     void missingBridgeShowsOnlyAsNoOpened()

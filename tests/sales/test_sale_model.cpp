@@ -405,6 +405,36 @@ private slots:
                  (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}));
     }
 
+    // The change is what was handed over minus what is paid in cash: the
+    // cash share when one was set (F8), else the total less the card share.
+    void changeOfHandedOverCash_data()
+    {
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("handedOver");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("no shares") << "0" << "0" << "500" << "126,00";
+        QTest::newRow("card share only") << "0" << "74" << "500" << "200,00";
+        QTest::newRow("cash share set") << "300" << "74" << "500" << "200,00";
+        QTest::newRow("cash share below the rest") << "100" << "0" << "500" << "400,00";
+        QTest::newRow("too little handed over") << "0" << "0" << "300" << "0,00";
+        QTest::newRow("exact") << "0" << "0" << "374" << "0,00";
+    }
+    void changeOfHandedOverCash()
+    {
+        QFETCH(QString, cash);
+        QFETCH(QString, card);
+        QFETCH(QString, handedOver);
+        QFETCH(QString, change);
+        Sale sale;
+        enter(sale, 374, 20, 0);
+        sale.setPaymentText(Sale::PaymentBox::Cash, cash);
+        sale.setPaymentText(Sale::PaymentBox::Card, card);
+        sale.setPaymentText(Sale::PaymentBox::HandedOver, handedOver);
+        sale.recomputePayment();
+        QCOMPARE(sale.texts().change, change);
+    }
+
     void reducedSaleChange_data()
     {
         QTest::addColumn<QString>("cash");

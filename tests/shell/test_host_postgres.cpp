@@ -168,6 +168,39 @@ private slots:
         QVERIFY(connectOnce(host, m_server.connectionText()).companyOpen);
     }
 
+    // The host stops while the till runs, then is started again: the status
+    // bar says the link is gone as soon as the watch notices, and the till
+    // reaches the host again by itself (no button, no window), so the
+    // staff list reads again.
+    void theStatusBarFollowsTheHost()
+    {
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const ProgramFolder folder(dir.path());
+        LocalDb(folder.dataDbs()).run(QStringLiteral("update server set server=?, msql='master', sql='ETA_DEMO_2026' where id='1'"),
+                                      {m_server.connectionText()});
+        TrayWindow tray(folder);
+        tray.host()->setWatchInterval(200);
+        SalesWindow* sales = tray.showSalesWindow();
+        auto* status = sales->findChild<QLabel*>(QStringLiteral("sunucu"));
+        QVERIFY(status);
+        tray.startHostConnection();
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Sunucu: bağlı"), 30000);
+        m_server.stop();
+        QTRY_VERIFY2_WITH_TIMEOUT(status->text() == QStringLiteral("Sunucu: bağlantı koptu, yeniden bağlanılıyor...")
+                                      || status->text() == QStringLiteral("Sunucu: bağlantı yok"),
+                                  qPrintable(status->text()), 30000);
+        QString error;
+        QVERIFY2(m_server.resume(&error), qPrintable(error));
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Sunucu: bağlı"), 60000);
+        QVERIFY(!tray.connectionWindow() || !tray.connectionWindow()->isVisible());
+        qint64 waited = 0;
+        const HostReadResult depots = readOnce(*tray.host(), QStringLiteral("DEPO"), {QStringLiteral("DEPADI")}, &waited);
+        QVERIFY2(depots.complete, qPrintable(depots.error));
+        QVERIFY(m_asked.isEmpty());
+        sales->close();
+    }
+
     // A server that accepts and never answers: the till goes on, and once
     // the login time-out has passed the cashier sees the connection window
     // and the host state in the status bar.

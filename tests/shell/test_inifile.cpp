@@ -101,6 +101,15 @@ private slots:
                                        << QByteArray("[param]\r\ntitle=\xDE\xDD\xDEL\xDD\r\n");
         QTest::newRow("empty value") << QByteArray("[s]\r\nk=eski\r\n") << "s" << "k" << ""
                                      << QByteArray("[s]\r\nk=\r\n");
+        // A file saved on Linux keeps its bare LF: one kind of line end per file.
+        QTest::newRow("LF file: key replaced") << QByteArray("[param]\nkasa=001\nfisnolari=7\n") << "param"
+                                               << "fisnolari" << "8" << QByteArray("[param]\nkasa=001\nfisnolari=8\n");
+        QTest::newRow("LF file: key added") << QByteArray("[param]\nkasa=001\n") << "param" << "fisnolari" << "8"
+                                            << QByteArray("[param]\nkasa=001\nfisnolari=8\n");
+        QTest::newRow("LF file: section added, no end") << QByteArray("[param]\nkasa=001") << "sablon" << "fatno" << "2"
+                                                        << QByteArray("[param]\nkasa=001\n[sablon]\nfatno=2\n");
+        QTest::newRow("mixed file: CR LF for new lines") << QByteArray("[a]\nx=1\r\n") << "a" << "y" << "2"
+                                                         << QByteArray("[a]\nx=1\r\ny=2\r\n");
         // An editor's UTF-8 byte-order mark stays, and the file stays UTF-8.
         QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBF[param]\r\nkasaadi=001\r\n") << "param"
                                               << "title" << "ŞİŞLİ"

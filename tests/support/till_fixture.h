@@ -8,6 +8,7 @@
 #include "app/sales_window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -87,6 +88,25 @@ public:
         box()->setFocus();
         QTest::keyClicks(box(), barcode);
         QTest::keyClick(box(), Qt::Key_Return);
+    }
+    // A barcode as a scanner types it into `target`: its characters a few
+    // milliseconds apart and Enter right after, stamped as the window system
+    // stamps them, whatever the machine's load.
+    static void scanInto(QWidget* target, const QString& barcode)
+    {
+        static quint64 stamp = 1000000;
+        stamp += 10000; // a pause before every scan
+        auto send = [target](int key, const QString& text) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, Qt::NoModifier, text);
+                event.setTimestamp(stamp);
+                QCoreApplication::sendEvent(target, &event);
+            }
+            stamp += 8;
+        };
+        for (const QChar c : barcode)
+            send(c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, QString(c));
+        send(Qt::Key_Return, QString());
     }
     // A key to whatever has the focus in the window.
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) const

@@ -6,13 +6,19 @@
 #include "page_view.h"
 #include "preview_widget.h"
 #include "property_panel.h"
+#include "printing/printer_page_canvas.h"
+#include "text_fonts.h"
 #include "records/movement_file.h"
 #include "printing/system_printers.h"
 #include "shell/clock.h"
 #include "support/laid_out_folder.h"
 #include "support/modal.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QPrinter>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -327,7 +333,9 @@ private slots:
         QVERIFY2(w.previewWidget()->setMovementFile(file, &error), qPrintable(error));
         const InvoicePreview& preview = w.previewWidget()->preview();
         QCOMPARE(preview.pages.size(), 1);
-        QCOMPARE(textCall(preview.pages.first(), QStringLiteral("A2026000099")).text, QStringLiteral("A2026000099"));
+        // The recorded invoice's number was handed to its customer: a preview (and its PDF) never carries it.
+        QCOMPARE(textCall(preview.pages.first(), QStringLiteral("A2026000099")).text, QString());
+        QCOMPARE(textCall(preview.pages.first(), SampleSales::sampleNumber()).text, SampleSales::sampleNumber());
         QCOMPARE(textCall(preview.pages.first(), sample.lines.at(3)[ColName]).text, sample.lines.at(3)[ColName]);
         QCOMPARE(textCall(preview.pages.first(), sample.lines.at(4)[ColName]).text, QString());
     }
@@ -339,6 +347,12 @@ private slots:
         const QSize least = w.minimumSizeHint();
         QVERIFY2(least.width() <= 1024 && least.height() <= 700,
                  qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        // It opens within the screen it is on, with room for its frame.
+        const QRect room = w.screen()->availableGeometry();
+        if (room.width() >= least.width() + 16 && room.height() >= least.height() + 48) {
+            QVERIFY2(room.contains(QRect(w.pos(), w.size())),
+                     qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(w.width()).arg(w.height()).arg(room.width()).arg(room.height())));
+        }
         for (QAction* menu : w.menuBar()->actions()) {
             for (QAction* a : menu->menu()->actions()) {
                 if (!a->isSeparator())
@@ -349,6 +363,215 @@ private slots:
         ChoicesDialog choices(ProgramFolder(m_folder.path()));
         QCOMPARE(uncaptionedInputs(&choices), QStringList());
         QVERIFY(choices.sizeHint().width() <= 1024);
+    }
+
+    // A layout the till would print wrong is shown so on the page, in the
+    // list and the status line, and a save asks first.
+    void problemsAreShownAndAskedBeforeSaving_data()
+    {
+        QTest::addColumn<bool>("saveAnyway");
+        QTest::newRow("kept as it was") << false;
+        QTest::newRow("saved anyway") << true;
+    }
+    void problemsAreShownAndAskedBeforeSaving()
+    {
+        QFETCH(bool, saveAnyway);
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const QString path = dir.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"));
+        const QByteArray before = fileBytes(path);
+        DesignerWindow w(dir.path());
+        QVERIFY(w.openFile(path));
+        QVERIFY(w.problemList()->isHidden());
+        QVERIFY(w.verdictLabel()->text().startsWith(QStringLiteral("Kasa bu tasarımı okuyabilir.")));
+        LayoutDocument* doc = w.document();
+        LabelRef total{-1, -1};
+        for (int i = 0; i < doc->labelCount(2); ++i) {
+            if (doc->label({2, i}).tag == u"FATURA GENEL TOPLAM")
+                total = {2, i};
+        }
+        QVERIFY(doc->isValid(total));
+        InvoiceLabel changed = doc->label(total);
+        changed.boxMm.moveLeft(1500);
+        doc->setLabel(total, changed, QStringLiteral("Konum"));
+        QVERIFY(doc->check(nullptr)); // the reader takes it
+        QVERIFY(!w.verdictLabel()->text().startsWith(QStringLiteral("Kasa bu tasarımı okuyabilir.")));
+        QVERIFY(!w.problemList()->isHidden());
+        QVERIFY2(w.problemList()->item(0)->text().contains(QStringLiteral("FATURA GENEL TOPLAM")),
+                 qPrintable(w.problemList()->item(0)->text()));
+        QCOMPARE(w.pageView()->problems().value(0).label, total);
+        w.problemList()->setCurrentRow(0);
+        QCOMPARE(w.pageView()->selection(), QList<LabelRef>{total});
+
+        QString asked;
+        whenModal(QString(), [&asked, saveAnyway](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            asked = box->text();
+            box->button(saveAnyway ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        QCOMPARE(w.saveFile(), saveAnyway);
+        QVERIFY2(asked.contains(QStringLiteral("FATURA GENEL TOPLAM")), qPrintable(asked));
+        QCOMPARE(fileBytes(path) == before, !saveAnyway);
+        doc->undoStack()->setClean();
+    }
+
+    // One layout, one window: the second brings the first to the front; a
+    // save notices that the file changed since it was opened and asks.
+    void oneWindowPerLayoutAndChangesOnDisk()
+    {
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const QString path = dir.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"));
+        DesignerWindow first(dir.path());
+        first.show();
+        QVERIFY(first.openFile(path));
+        DesignerWindow second(dir.path());
+        second.show();
+        // Shown, the window takes the keys by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(second.isActiveWindow(), 5000);
+        QVERIFY(!second.openFile(dir.filePath(QStringLiteral("Tsrm/Tsrm/../Tsrm/SatisFaturasi"))));
+        QCOMPARE(second.document()->path(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(first.isActiveWindow(), 5000);
+        // Another layout opens in the second window; the first file, once let go, too.
+        QVERIFY(second.openFile(dir.filePath(QStringLiteral("Tsrm/Tsrm/EArsiv"))));
+
+        first.document()->moveLabels({LabelRef{0, 0}}, QPointF(1, 0));
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Append));
+        other.write("\n");
+        other.close();
+        const QByteArray theirs = fileBytes(path);
+        for (const bool overwrite : {false, true}) {
+            bool asked = false;
+            whenModal(QString(), [&asked, overwrite](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                if (!box) {
+                modal->close();
+                return;
+            }
+                asked = box->text().contains(QStringLiteral("diskte değişti"));
+                box->button(overwrite ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            QCOMPARE(first.saveFile(), overwrite);
+            QVERIFY(asked);
+            QCOMPARE(fileBytes(path) == theirs, !overwrite);
+        }
+        // Saved here, the file is this window's again: no question.
+        first.document()->moveLabels({LabelRef{0, 0}}, QPointF(1, 0));
+        QVERIFY(first.saveFile());
+    }
+
+    // The page fits each label's text as the printer does and marks the
+    // labels whose sample text had to be made smaller or shortened.
+    void pageFitsTextAsPrinted()
+    {
+        DesignerWindow w(m_folder.path());
+        QVERIFY(w.openFile(m_folder.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"))));
+        const LabelRef title = taggedHeaderLabel(w.document(), QStringLiteral("CARI UNVAN"));
+        QCOMPARE(w.pageView()->fitNote(title), QString());
+        InvoiceRecord record;
+        record[FieldTitle] = QStringLiteral("Güneş Ağaç İşleri Orman Ürünleri İnşaat Taahhüt Nakliyat Gıda Tekstil "
+                                            "Turizm Sanayi ve Ticaret Limited Şirketi Karşıyaka İzmir Şubesi ")
+                                 .repeated(4);
+        w.pageView()->setSampleRecord(record);
+        QVERIFY2(w.pageView()->fitNote(title).contains(QStringLiteral("kısaltıldı")), qPrintable(w.pageView()->fitNote(title)));
+        QVERIFY(w.pageView()->fittedLabels().contains(title));
+        // What the page shows is what the printer draws.
+        const InvoiceLabel& label = w.document()->label(title);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const FittedPageText printed = fitPageText(label.boxMm.adjusted(0.8, 0, -0.8, 0), record[FieldTitle], label.font,
+                                                   false, &printer);
+        QVERIFY(printed.shortened);
+        QVERIFY(w.pageView()->fitNote(title).contains(QLocale(QLocale::Turkish).toString(printed.pointSize)));
+        // An amount too wide for its box is made smaller, never shortened.
+        record[FieldGrandTotal] = QStringLiteral("123.456.789.012,34");
+        w.pageView()->setSampleRecord(record);
+        LabelRef total{-1, -1};
+        for (int i = 0; i < w.document()->labelCount(2); ++i) {
+            if (w.document()->label({2, i}).tag == u"FATURA GENEL TOPLAM")
+                total = {2, i};
+        }
+        QVERIFY2(w.pageView()->fitNote(total).contains(QStringLiteral("pt yerine")), qPrintable(w.pageView()->fitNote(total)));
+    }
+
+    // Insert puts a new label where it covers none; a file that fails to
+    // open leaves nothing to save; only text fonts are offered; the tag
+    // list shows every tag whole.
+    void smallerFaults()
+    {
+        DesignerWindow w(m_folder.path());
+        QVERIFY(w.openFile(m_folder.filePath(QStringLiteral("Tsrm/Tsrm/SatisFaturasi"))));
+        LayoutDocument* doc = w.document();
+        for (const int section : {0, 2}) {
+            w.pageView()->setSelection({LabelRef{section, 0}});
+            w.findChild<QAction*>(QStringLiteral("yenietiket"))->trigger();
+            const LabelRef added{section, doc->labelCount(section) - 1};
+            QCOMPARE(w.pageView()->selection(), QList<LabelRef>{added});
+            for (int i = 0; i < added.index; ++i) {
+                const QRectF both = doc->label(added).boxMm.intersected(doc->label({section, i}).boxMm);
+                QVERIFY2(both.width() <= 0 || both.height() <= 0, qPrintable(doc->label({section, i}).text));
+            }
+            QCOMPARE(w.pageView()->problems(), QList<LayoutProblem>());
+        }
+        doc->undoStack()->setClean();
+
+        auto* fonts = w.propertyPanel()->findChild<QComboBox*>(QStringLiteral("yazitipi"));
+        QVERIFY(fonts->count() > 0);
+        for (int i = 0; i < fonts->count(); ++i)
+            QVERIFY2(isTextFont(fonts->itemText(i)) || fonts->itemText(i) == doc->label({0, 0}).font.family,
+                     qPrintable(fonts->itemText(i)));
+        for (const QString& symbols : {QStringLiteral("D050000L"), QStringLiteral("Standard Symbols PS")}) {
+            if (QFontDatabase::hasFamily(symbols))
+                QCOMPARE(fonts->findText(symbols), -1);
+        }
+
+        auto* tags = w.propertyPanel()->findChild<QComboBox*>(QStringLiteral("alan"));
+        const QFontMetrics metrics(tags->view()->font());
+        for (int i = 0; i < tags->count(); ++i)
+            QVERIFY2(metrics.horizontalAdvance(tags->itemText(i)) < tags->view()->minimumWidth(), qPrintable(tags->itemText(i)));
+
+        DesignerWindow fresh(m_folder.path());
+        whenModal(QString(), [](QWidget* modal) { modal->close(); });
+        QVERIFY(!fresh.openFile(m_folder.filePath(QStringLiteral("param.tkm"))));
+        QVERIFY(!fresh.isWindowModified());
+        QVERIFY(!fresh.document()->isModified());
+    }
+
+    // Ctrl+L says so before it saves a selection naming a layout the till cannot read.
+    void choicesOfMissingLayoutsAsk_data()
+    {
+        QTest::addColumn<bool>("saveAnyway");
+        QTest::newRow("kept") << false;
+        QTest::newRow("saved anyway") << true;
+    }
+    void choicesOfMissingLayoutsAsk()
+    {
+        QFETCH(bool, saveAnyway);
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        const QString selection = dir.filePath(QStringLiteral("Tsrm/default/satfatura.aln"));
+        const QByteArray before = fileBytes(selection);
+        ChoicesDialog dialog(ProgramFolder(dir.path()));
+        dialog.layoutBox(0)->setCurrentText(QStringLiteral("YokBoyleBirTasarim"));
+        QString asked;
+        whenModal(QString(), [&asked, saveAnyway](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            asked = box->text();
+            box->button(saveAnyway ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        dialog.accept();
+        QVERIFY2(asked.contains(QStringLiteral("YokBoyleBirTasarim")), qPrintable(asked));
+        QCOMPARE(dialog.result(), saveAnyway ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(fileBytes(selection) == before, !saveAnyway);
     }
 
     // The choices dialog writes the till's files.

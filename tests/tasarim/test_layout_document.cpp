@@ -4,6 +4,7 @@
 #include "invoice/layout_designer.h"
 #include "invoice_choices.h"
 #include "layout_document.h"
+#include "layout_problems.h"
 #include "records/movement_file.h"
 #include "shell/programs.h"
 #include "shell/textcodec.h"
@@ -346,7 +347,9 @@ private slots:
         QVERIFY(!read.at(0).isReturn);
         QVERIFY(read.at(1).isReturn);
         const InvoiceSource& s = read.at(0).source;
-        QCOMPARE(s.number, QStringLiteral("A2026000007"));
+        // The recorded number was handed to a customer: a preview shows a sample one.
+        QCOMPARE(read.at(0).recordedNumber, QStringLiteral("A2026000007"));
+        QCOMPARE(s.number, SampleSales::sampleNumber());
         QCOMPARE(s.customer.unvn, demo.customer.unvn);
         QCOMPARE(s.customer.adr, demo.customer.adr);
         QCOMPARE(s.customer.tag, QStringLiteral("2"));
@@ -359,6 +362,134 @@ private slots:
         // A block cut short is left out.
         const QByteArray cut = MovementFile::saleBlock(sale);
         QVERIFY(SampleSales::readMovementFile(cut.left(cut.size() - 10)).isEmpty());
+    }
+
+    // A recorded line prints the amount its block records, on either price
+    // basis: a price label's 123,45 is not 0,268 × 459,90, in its line, the
+    // running total, the VAT breakdown or the totals.
+    void recordedLinesPrintAsRecorded_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("labelPrice"); // empty: an ordinary line
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("price label, 1 %") << "459,90" << "0,268" << "123,45" << "1";
+        QTest::newRow("price label, 20 %") << "89,90" << "1,374" << "123,53" << "20";
+        QTest::newRow("price label, grams round up") << "459,90" << "0,269" << "123,44" << "10";
+        QTest::newRow("ordinary weighed line") << "459,90" << "0,268" << "" << "1";
+        QTest::newRow("ordinary line, four decimals") << "12,3457" << "3" << "" << "20";
+    }
+    void recordedLinesPrintAsRecorded()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(QString, labelPrice);
+        QFETCH(QString, rate);
+        const InvoiceSource demo = fixedSample();
+        Sale sale;
+        for (const SaleLine& l : demo.lines.mid(0, 4))
+            sale.appendLine(l);
+        SaleLine extra = demo.lines.at(0);
+        extra[ColVat] = rate;
+        extra[ColUnitPrice] = price;
+        extra[ColDiscount] = extra[ColDiscountTotal] = QStringLiteral("0,00");
+        const int row = sale.appendLine(extra);
+        if (labelPrice.isEmpty()) {
+            sale.setSelected(row);
+            sale.setQuantity(quantity);
+        } else {
+            sale.setLabelPrice(row, quantity, *Money::parse(labelPrice));
+        }
+        sale.computeTotals();
+        sale.setCustomer(demo.customer);
+        const MovementFile::SaleRecord recorded =
+            MovementFile::fromSale(sale, QStringLiteral("0042"), QStringLiteral("A000000001"), demo.printedAt);
+        const QList<SampleSales::RecordedSale> read = SampleSales::readMovementFile(MovementFile::saleBlock(recorded));
+        QCOMPARE(read.size(), 1);
+        const InvoiceSource fromSale = InvoiceSource::fromSale(sale, SampleSales::sampleNumber(), demo.printedAt);
+        for (const bool withVat : {true, false}) {
+            QList<InvoicePageSet> printed, previewed;
+            QString error;
+            QVERIFY2(InvoicePageSets::build(fromSale, InvoiceKind::Sales, withVat, 20, &printed, &error), qPrintable(error));
+            QVERIFY2(InvoicePageSets::build(read.at(0).source, InvoiceKind::Sales, withVat, 20, &previewed, &error),
+                     qPrintable(error));
+            QCOMPARE(previewed.size(), printed.size());
+            for (qsizetype i = 0; i < printed.size(); ++i) {
+                for (qsizetype r = 0; r < printed.at(i).size(); ++r) {
+                    for (const InvoiceField f : {FieldAmount, FieldDiscount, FieldNet, FieldRunningTotal, FieldDiscountTotal,
+                                                 FieldVatTotal, FieldGrandTotal, FieldVatBreakdown, FieldGrandTotalWords})
+                        QCOMPARE(previewed.at(i).at(r)[f], printed.at(i).at(r)[f]);
+                }
+            }
+        }
+        if (!labelPrice.isEmpty())
+            QVERIFY(read.at(0).source.lines.last()[ColAmount] == labelPrice);
+    }
+
+    // What the till's reader takes but prints wrong is found, on the label
+    // it concerns; the reader still takes it, and kur's layouts have none.
+    void layoutProblemsAreFound_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("tag"); // the label the problem is on; empty for none
+        QTest::newRow("kur's layout as it is") << "none" << "";
+        QTest::newRow("total of width 0") << "width0" << "FATURA GENEL TOPLAM";
+        QTest::newRow("total of height 0") << "height0" << "FATURA GENEL TOPLAM";
+        QTest::newRow("total at x 1500 mm") << "x1500" << "FATURA GENEL TOPLAM";
+        QTest::newRow("total dragged below its section") << "below" << "FATURA GENEL TOPLAM";
+        QTest::newRow("title dragged into the rows") << "intoRows" << "CARI UNVAN";
+        QTest::newRow("VAT on top of the total") << "overlap" << "FATURA GENEL TOPLAM";
+        QTest::newRow("detail row of 1 mm") << "row1" << "STOK TOPTUTAR";
+        QTest::newRow("page 100 mm wide") << "page100" << "STOK TOPTUTAR";
+    }
+    void layoutProblemsAreFound()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, tag);
+        for (const char* name : kDefaultLayouts) {
+            InvoiceLayout layout;
+            QString error;
+            QVERIFY2(InvoiceLayoutFormat::load(layoutPath(m_folder, QString::fromLatin1(name)), &layout, &error),
+                     qPrintable(error));
+            auto labelOf = [&layout](int section, const QString& t) -> InvoiceLabel* {
+                for (InvoiceLabel& l : LayoutDocument::section(layout, section).labels) {
+                    if (l.tag == t)
+                        return &l;
+                }
+                return nullptr;
+            };
+            InvoiceLabel* total = labelOf(2, QStringLiteral("FATURA GENEL TOPLAM"));
+            QVERIFY(total);
+            if (edit == u"width0")
+                total->boxMm.setWidth(0);
+            else if (edit == u"height0")
+                total->boxMm.setHeight(0);
+            else if (edit == u"x1500")
+                total->boxMm.moveLeft(1500);
+            else if (edit == u"below")
+                total->boxMm.moveTop(layout.pageFooter.heightMm - 1);
+            else if (edit == u"intoRows")
+                labelOf(0, QStringLiteral("CARI UNVAN"))->boxMm.moveTop(layout.pageHeader.heightMm + 3);
+            else if (edit == u"overlap")
+                total->boxMm = labelOf(2, QStringLiteral("FATURA TOP.KDV TUTARI"))->boxMm.translated(0, 2);
+            else if (edit == u"row1")
+                layout.detail.heightMm = 1;
+            else if (edit == u"page100")
+                layout.pageMm.setWidth(100);
+            InvoiceLayout reread;
+            QVERIFY2(InvoiceLayoutFormat::parse(InvoiceLayoutFormat::write(layout), &reread, &error), qPrintable(error));
+
+            const QList<LayoutProblem> problems = findLayoutProblems(layout);
+            QSet<QString> flagged;
+            for (const LayoutProblem& p : problems) {
+                QVERIFY(!p.text.isEmpty());
+                flagged.insert(LayoutDocument::section(layout, p.label.section).labels.at(p.label.index).tag);
+            }
+            if (tag.isEmpty())
+                QVERIFY2(problems.isEmpty(), qPrintable(problems.value(0).text));
+            else
+                QVERIFY2(flagged.contains(tag), qPrintable(QStringList(flagged.values()).join(u',')));
+        }
     }
 
     void choicesReadTheTillsFiles()

@@ -4,13 +4,59 @@
 
 #include "config/localdb.h"
 #include "config/program_folder.h"
+#include "shell/inifile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+namespace {
+
+// Every file below `dir` by its relative name, with its bytes.
+QMap<QString, QByteArray> filesOf(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(dir).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile file(path);
+    QVERIFY2(file.open(mode), qPrintable(path));
+    file.write(bytes);
+}
+
+// A folder a shop has worked in: numbers moved on, its own products and
+// settings, a day's sales.
+void useAsAShop(const QString& dir)
+{
+    const ProgramFolder folder(dir);
+    QVERIFY(Ini::writeKey(QStringLiteral("param"), QStringLiteral("fisnolari"), QStringLiteral("58"), folder.paramTkm()));
+    QVERIFY(Ini::writeKey(QStringLiteral("param"), QStringLiteral("kasa"), QStringLiteral("007"), folder.paramTkm()));
+    QVERIFY(Ini::writeKey(QStringLiteral("sablon"), QStringLiteral("fatno"), QStringLiteral("12"), folder.paramTkm()));
+    LocalDb urun(folder.urunDbs());
+    QVERIFY(!urun.run(QStringLiteral("update kasa set cinsi='Dükkanın Ekmeği' where stkod='EKM001'")).failed());
+    LocalDb data(folder.dataDbs());
+    QVERIFY(!data.run(QStringLiteral("update liste set title='KÖŞE BAKKAL'")).failed());
+    writeFile(folder.haraketDir() + QStringLiteral("/HR131226.007"), "1<#>0001<#>...\r\n");
+    writeFile(folder.file(QStringLiteral("okcbekleyen.json")), "{}");
+}
+
+} // namespace
 
 class TestKur : public QObject {
     Q_OBJECT
@@ -30,23 +76,159 @@ private slots:
             QVERIFY2(QFile::exists(file), qPrintable(file));
     }
 
-    void refusesAnExistingFolderUnlessTold()
+    // A folder in use is refused whole, or completed with only what is
+    // missing: the shop's numbers, stores and settings stay byte for byte.
+    void leavesAFolderInUseAsItIs_data()
     {
-        QTemporaryDir dir;
-        QFile marker(dir.filePath(QStringLiteral("param.tkm")));
-        QVERIFY(marker.open(QIODevice::WriteOnly));
-        marker.write("[param]\r\nkasa=007\r\n");
-        marker.close();
-        QString refusal;
-        QVERIFY(!setupProgramFolder(dir.path(), SetupOptions{}, &refusal));
-        QVERIFY(!refusal.isEmpty());
-        QVERIFY(!QFile::exists(ProgramFolder(dir.path()).dataDbs()));
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QStringList>("removed"); // by the shop, before kur runs
+        QTest::newRow("refused") << false << QStringList{};
+        QTest::newRow("refused, files missing") << false << QStringList{"sndon.sun", "Tsrm/Tsrm/EArsiv"};
+        QTest::newRow("completed, nothing missing") << true << QStringList{};
+        QTest::newRow("completed, files missing")
+            << true << QStringList{"sndon.sun", "Tsrm/Tsrm/EArsiv", "Tsrm/default/iadefatura.aln", "cari.dbs"};
+    }
 
-        SetupOptions force;
-        force.registerName = QStringLiteral("002");
-        QVERIFY(layOutProgramFolder(dir.path(), force));
-        QVERIFY(marker.open(QIODevice::ReadOnly));
-        QVERIFY(marker.readAll().contains("kasa=002\r\n"));
+    void leavesAFolderInUseAsItIs()
+    {
+        QFETCH(bool, complete);
+        QFETCH(QStringList, removed);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(setupProgramFolder(dir.path(), SetupOptions{}, &error), qPrintable(error));
+        const QMap<QString, QByteArray> fresh = filesOf(dir.path());
+        useAsAShop(dir.path());
+        for (const QString& name : removed)
+            QVERIFY(QFile::remove(dir.filePath(name)));
+        const QMap<QString, QByteArray> before = filesOf(dir.path());
+
+        SetupOptions options;
+        options.complete = complete;
+        options.registerName = QStringLiteral("001");
+        options.registerOn = true;
+        SetupReport report;
+        QCOMPARE(setupProgramFolder(dir.path(), options, &error, &report), complete);
+        QMap<QString, QByteArray> after = filesOf(dir.path());
+        if (!complete) {
+            QVERIFY(error.contains(QStringLiteral("--tamamla")));
+            QVERIFY(!error.contains(QStringLiteral("--force")));
+            QCOMPARE(after, before);
+            return;
+        }
+        for (const QString& name : removed) {
+            QVERIFY2(after.contains(name), qPrintable(name));
+            const QByteArray added = after.take(name);
+            // A store is made anew (SQLite's header differs); every other file as a new folder has it.
+            if (name.endsWith(QLatin1String(".dbs")))
+                QVERIFY(!added.isEmpty());
+            else
+                QCOMPARE(added, fresh.value(name));
+        }
+        QCOMPARE(after, before);
+        QCOMPARE(QSet<QString>(report.written.cbegin(), report.written.cend()),
+                 QSet<QString>(removed.cbegin(), removed.cend()));
+        QCOMPARE(report.kept.size(), before.size() - 2); // the shop's own movement and journal files are not kur's
+        QCOMPARE(Ini::readKey(QStringLiteral("param"), QStringLiteral("fisnolari"),
+                              ProgramFolder(dir.path()).paramTkm()),
+                 QStringLiteral("58"));
+    }
+
+    // Generated shops: files removed, changed or added at random, and now
+    // and then something in the way of a folder kur must make. Whatever
+    // happens, every file that was there is left byte for byte, and a
+    // completion that succeeds leaves a whole folder.
+    void completesAnyFolderWithoutTouchingIt()
+    {
+        QTemporaryDir model;
+        QString error;
+        QVERIFY2(setupProgramFolder(model.path(), SetupOptions{}, &error), qPrintable(error));
+        const QMap<QString, QByteArray> whole = filesOf(model.path());
+        const QStringList names = whole.keys();
+        const quint32 seed = qEnvironmentVariableIsSet("KASAPRO_SEED") ? qEnvironmentVariableIntValue("KASAPRO_SEED")
+                                                                       : QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        for (int run = 0; run < 25; ++run) {
+            QTemporaryDir dir;
+            for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+                QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(it.key())).absolutePath()));
+                writeFile(dir.filePath(it.key()), it.value());
+            }
+            bool blocked = false;
+            for (const QString& name : names) {
+                const int dice = random.bounded(10);
+                if (dice < 3)
+                    QVERIFY(QFile::remove(dir.filePath(name)));
+                else if (dice < 5)
+                    writeFile(dir.filePath(name), QByteArray::number(random.generate()), QIODevice::Append);
+            }
+            if (random.bounded(4) == 0 && QDir().mkpath(dir.filePath(QStringLiteral("haraket"))))
+                writeFile(dir.filePath(QStringLiteral("haraket/HR010126.001")), "satış\r\n");
+            if (random.bounded(6) == 0) {
+                // A file where kur must have a folder.
+                QVERIFY(QDir(dir.filePath(QStringLiteral("posfis"))).removeRecursively());
+                writeFile(dir.filePath(QStringLiteral("posfis")), "not a folder");
+                blocked = true;
+            }
+            const QMap<QString, QByteArray> before = filesOf(dir.path());
+
+            SetupOptions options;
+            options.complete = true;
+            options.demoData = random.bounded(2) == 0;
+            SetupReport report;
+            const bool ok = setupProgramFolder(dir.path(), options, &error, &report);
+            const QMap<QString, QByteArray> after = filesOf(dir.path());
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QVERIFY2(after.value(it.key()) == it.value(),
+                         qPrintable(QStringLiteral("seed %1, run %2: %3 changed").arg(seed).arg(run).arg(it.key())));
+            QVERIFY2(ok != blocked, qPrintable(QStringLiteral("seed %1, run %2: %3").arg(seed).arg(run).arg(error)));
+            if (!ok)
+                continue;
+            for (const QString& name : names)
+                QVERIFY2(after.contains(name), qPrintable(QStringLiteral("seed %1, run %2: %3 missing")
+                                                              .arg(seed).arg(run).arg(name)));
+            // Once whole, a second completion has nothing to add.
+            QVERIFY(setupProgramFolder(dir.path(), options, &error, &report));
+            QCOMPARE(report.written, QStringList());
+            QCOMPARE(filesOf(dir.path()), after);
+        }
+    }
+
+    // The tool itself on a folder in use: refused, or --force refused, and
+    // nothing touched; --tamamla says what it kept.
+    void toolNeverResetsAShop_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "%1" is the folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no option") << QStringList{"%1"} << 1 << "--tamamla";
+        QTest::newRow("--force") << QStringList{"%1", "--force"} << 2 << "--force artık yok";
+        QTest::newRow("-f with a register") << QStringList{"-f", "--kasa", "002", "%1"} << 2 << "--force artık yok";
+        QTest::newRow("--tamamla") << QStringList{"--tamamla", "%1", "--kasa", "002"} << 0
+                                   << "Olduğu gibi bırakıldı";
+    }
+
+    void toolNeverResetsAShop()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QVERIFY(layOutProgramFolder(dir.path()));
+        useAsAShop(dir.path());
+        const QMap<QString, QByteArray> before = filesOf(dir.path());
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("%1"), dir.path());
+        QProcess kur;
+        kur.start(QStringLiteral(KUR_BIN), arguments);
+        QVERIFY(kur.waitForFinished(30000));
+        QCOMPARE(kur.exitCode(), exitCode);
+        const QString output = QString::fromUtf8(kur.readAllStandardOutput() + kur.readAllStandardError());
+        QVERIFY2(output.contains(says), qPrintable(output));
+        QMap<QString, QByteArray> after = filesOf(dir.path());
+        // The build's kur brings its programs in; they hold nothing of the shop.
+        for (const QString& program : programNamesInFolder())
+            after.remove(program);
+        QCOMPARE(after, before);
     }
 
     // Something in the way of one part of the folder: the set-up fails, also

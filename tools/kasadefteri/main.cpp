@@ -6,17 +6,37 @@
 
 #include "cashbook/cash_book_entry.h"
 
+#include "config/start_folder.h"
+#include "shell/command_line_texts.h"
 #include "shell/version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
+
+namespace {
+
+// Beside the program when it lies in a program folder (a copy kur made);
+// else, as installed, in the user's data folder: never among the programs.
+QString defaultLogPath()
+{
+    const QString own = QCoreApplication::applicationDirPath();
+    if (StartFolder::isProgramFolder(own))
+        return QDir(own).filePath(QStringLiteral("kasadefteri.txt"));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/kasapro");
+    QDir().mkpath(data); // a folder it cannot make is named by the first entry's failure
+    return data + QStringLiteral("/kasadefteri.txt");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kasadefteri"));
+    CommandLineTexts::install(app);
     QCoreApplication::setApplicationVersion(QStringLiteral(KASAPRO_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -33,7 +53,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("Dinlenecek adres (varsayılan 127.0.0.1; 0.0.0.0 her yerden)."),
                                      QStringLiteral("ADRES"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption file(QStringLiteral("dosya"),
-                                  QStringLiteral("Kayıt dosyası (varsayılan programın yanında kasadefteri.txt)."),
+                                  QStringLiteral("Kayıt dosyası (varsayılan: program bir program klasöründeyse onun içinde, "
+                                                 "değilse ~/.local/share/kasapro/ içinde kasadefteri.txt)."),
                                   QStringLiteral("DOSYA"));
     const QCommandLineOption silent(QStringLiteral("sessiz"), QStringLiteral("Kayıtları alır, saklamaz, cevap vermez."));
     const QCommandLineOption refuse(QStringLiteral("reddet"),
@@ -62,7 +83,7 @@ int main(int argc, char** argv)
     ServiceOptions options;
     options.logPath = parser.isSet(file)
         ? QDir::current().absoluteFilePath(parser.value(file))
-        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kasadefteri.txt"));
+        : defaultLogPath();
     if (parser.isSet(silent))
         options.answer = ServiceAnswer::Silent;
     else if (parser.isSet(refuse))

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -250,6 +251,39 @@ bool writeKeys(const QString& path, const QList<Key>& keys)
     return ok;
 }
 
+// The default invoice layouts. Keeping, only the files missing are added:
+// they are laid out beside, with the shop's own receipt header, and copied in.
+bool writeInvoiceLayouts(const ProgramFolder& folder, bool keep, SetupReport* report, QString* error)
+{
+    if (!keep) {
+        for (const QString& sub : {folder.tsrmDefaultDir(), folder.tsrmDir()})
+            report->written.append(QDir(folder.dir()).relativeFilePath(sub) + u'/');
+        return InvoiceLayouts::write(folder, error);
+    }
+    QTemporaryDir staging;
+    const ProgramFolder fresh(staging.path());
+    if (!staging.isValid() || !QDir().mkpath(fresh.tsrmDefaultDir()) || !QDir().mkpath(fresh.tsrmDir())
+        || !QFile::copy(folder.fisDbs(), fresh.fisDbs()))
+        return fail(error, QStringLiteral("Fatura tasarımları yazılamadı: ") + folder.tsrmDir());
+    if (!InvoiceLayouts::write(fresh, error))
+        return false;
+    const QDir from(fresh.dir());
+    for (const QString& sub : {fresh.tsrmDefaultDir(), fresh.tsrmDir()}) {
+        const QStringList files = QDir(sub).entryList(QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            const QString name = from.relativeFilePath(QDir(sub).filePath(file));
+            if (QFileInfo::exists(folder.file(name))) {
+                report->kept.append(name);
+                continue;
+            }
+            if (!DurableFile::copyReplacing(fresh.file(name), folder.file(name)))
+                return fail(error, QStringLiteral("Fatura tasarımları yazılamadı: ") + folder.tsrmDir());
+            report->written.append(name);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray makeToneWav(int frequencyHz, int milliseconds)
@@ -294,75 +328,119 @@ QString programNameInFolder(const QString& program)
     return name;
 }
 
-bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error)
+QStringList programNamesInFolder()
+{
+    return {QStringLiteral("kasapro"), QStringLiteral("kasakopru"), QStringLiteral("kasadefteri"),
+            QStringLiteral("kasapro-tasarim")};
+}
+
+bool setupProgramFolder(const QString& dir, const SetupOptions& options, QString* error, SetupReport* report)
 {
     const QFileInfo info(dir);
-    if (info.exists() && !options.overwrite && (!info.isDir() || !QDir(dir).isEmpty()))
+    if (info.exists() && !info.isDir())
+        return fail(error, QStringLiteral("Bu bir klasör değil: ") + dir);
+    const bool inUse = info.exists() && !QDir(dir).isEmpty();
+    if (inUse && !options.complete && !options.overwrite)
         return fail(error, QStringLiteral("Klasör zaten var ve boş değil: ") + dir
-                               + QStringLiteral(" (üzerine yazmak için --force)"));
+                               + QStringLiteral(" (içindeki hiçbir dosyaya dokunulmadı; eksik dosyaları eklemek, "
+                                                "olanları olduğu gibi bırakmak için --tamamla)"));
     if (!QDir().mkpath(dir))
         return fail(error, QStringLiteral("Klasör oluşturulamadı: ") + dir);
 
+    SetupReport done;
     const ProgramFolder folder(QDir(dir).absolutePath());
+    const QDir root(folder.dir());
+    // In a folder in use every file there is the shop's: it stays, byte for byte.
+    const bool keep = options.complete && !options.overwrite;
+    auto needs = [&](const QString& path) {
+        const QString name = root.relativeFilePath(path);
+        if (keep && QFileInfo::exists(path)) {
+            done.kept.append(name);
+            return false;
+        }
+        done.written.append(name);
+        return true;
+    };
+    const auto finish = [&](bool ok) {
+        if (report)
+            *report = done;
+        return ok;
+    };
+
     for (const QString& sub : {folder.haraketDir(), folder.posfisDir(), folder.tsrmDefaultDir(), folder.tsrmDir()}) {
         if (!QDir().mkpath(sub))
-            return fail(error, QStringLiteral("Klasör oluşturulamadı: ") + sub);
+            return finish(fail(error, QStringLiteral("Klasör oluşturulamadı: ") + sub));
     }
 
     // No host by default: the till then tries no connection at all.
     QString server;
     if (options.demoHost) {
-        if (!makeDemoHost(folder.dir(), kDemoMasterDb, kDemoCompanyDb, error))
-            return false;
+        if (needs(folder.file(QStringLiteral("demo-host")))
+            && !makeDemoHost(folder.dir(), kDemoMasterDb, kDemoCompanyDb, error))
+            return finish(false);
         server = demoHostServer(folder.dir());
     }
-    if (!makeDataDbs(folder.dataDbs(), server, error) || !makeFisDbs(folder.fisDbs(), error)
-        || !makeUrunDbs(folder.urunDbs(), options.demoData, error)
-        || !makeCariDbs(folder.cariDbs(), options.demoData, error) || !InvoiceLayouts::write(folder, error))
-        return false;
+    if ((needs(folder.dataDbs()) && !makeDataDbs(folder.dataDbs(), server, error))
+        || (needs(folder.fisDbs()) && !makeFisDbs(folder.fisDbs(), error))
+        || (needs(folder.urunDbs()) && !makeUrunDbs(folder.urunDbs(), options.demoData, error))
+        || (needs(folder.cariDbs()) && !makeCariDbs(folder.cariDbs(), options.demoData, error))
+        || !writeInvoiceLayouts(folder, keep, &done, error))
+        return finish(false);
 
     const QDate today = options.today.isValid() ? options.today : Clock::today();
     const QString year = QString::number(today.year());
-    const bool paramOk = writeKeys(folder.paramTkm(), {
-        {"param", "satir", QStringLiteral("20")},
-        {"param", "kopya", QStringLiteral("1")},
-        {"param", "kasa", options.registerName},
-        {"param", "tkmgen", QString()},
-        {"param", "tkmposfis", QString()},
-        {"param", "fisnolari", QStringLiteral("1")},
-        {"param", "fisnolaritarih", Clock::shortDate(today)},
-        {"param", "kredino", QStringLiteral("1")},
-        {"param", "iadesatir", QStringLiteral("20")},
-        {"param", "iadekopya", QStringLiteral("1")},
-        {"param", "kasadefterip", QStringLiteral("127.0.0.1")},
-        {"param", "kasadefteretacarikod", QStringLiteral("100.01.001")},
-        {"param", "listegrid", QStringLiteral("1")},
-        {"param", "fytno", QStringLiteral("Genel")},
-        {"cari", "cari", QStringLiteral("120.99.001")},
-        {"sablon", "fattur", QStringLiteral("A")},
-        {"sablon", "fatno", QStringLiteral("0")},
-        {"sablon", "efattur", QStringLiteral("EFA") + year},
-        {"sablon", "efatno", QStringLiteral("0")},
-        {"sablon", "eartur", QStringLiteral("EAR") + year},
-        {"sablon", "earno", QStringLiteral("0")},
-    });
-    const bool othersOk = writeKeys(folder.iadeParamTkm(), {{"iade", "on", QStringLiteral("1")}})
-        && writeKeys(folder.sifreTkm(), {{"sifre", "sifre", QString()}})
-        && ScaleSettings::writeDefaults(folder.paramTkm())
-        && RegisterSetup::write(folder.dir(), options.registerOn);
+    bool paramOk = true;
+    if (needs(folder.paramTkm())) {
+        paramOk = writeKeys(folder.paramTkm(), {
+            {"param", "satir", QStringLiteral("20")},
+            {"param", "kopya", QStringLiteral("1")},
+            {"param", "kasa", options.registerName},
+            {"param", "tkmgen", QString()},
+            {"param", "tkmposfis", QString()},
+            {"param", "fisnolari", QStringLiteral("1")},
+            {"param", "fisnolaritarih", Clock::shortDate(today)},
+            {"param", "kredino", QStringLiteral("1")},
+            {"param", "iadesatir", QStringLiteral("20")},
+            {"param", "iadekopya", QStringLiteral("1")},
+            {"param", "kasadefterip", QStringLiteral("127.0.0.1")},
+            {"param", "kasadefteretacarikod", QStringLiteral("100.01.001")},
+            {"param", "listegrid", QStringLiteral("1")},
+            {"param", "fytno", QStringLiteral("Genel")},
+            {"cari", "cari", QStringLiteral("120.99.001")},
+            {"sablon", "fattur", QStringLiteral("A")},
+            {"sablon", "fatno", QStringLiteral("0")},
+            {"sablon", "efattur", QStringLiteral("EFA") + year},
+            {"sablon", "efatno", QStringLiteral("0")},
+            {"sablon", "eartur", QStringLiteral("EAR") + year},
+            {"sablon", "earno", QStringLiteral("0")},
+        }) && ScaleSettings::writeDefaults(folder.paramTkm());
+    }
+    const bool othersOk = (!needs(folder.iadeParamTkm()) || writeKeys(folder.iadeParamTkm(), {{"iade", "on", QStringLiteral("1")}}))
+        && (!needs(folder.sifreTkm()) || writeKeys(folder.sifreTkm(), {{"sifre", "sifre", QString()}}))
+        && (!needs(folder.file(QStringLiteral("kasakopru.ini"))) || RegisterSetup::writeSimulatorSettings(folder.dir()))
+        && (!needs(folder.kopruSettingIni()) || RegisterSetup::writeLinkSettings(folder.dir(), options.registerOn));
     if (!paramOk || !othersOk)
-        return fail(error, QStringLiteral("Parametre dosyaları yazılamadı: ") + dir);
+        return finish(fail(error, QStringLiteral("Parametre dosyaları yazılamadı: ") + dir));
 
-    if (!DurableFile::replace(folder.sndOn(), makeToneWav(1320, 120))
-        || !DurableFile::replace(folder.sndOff(), makeToneWav(330, 300)))
-        return fail(error, QStringLiteral("Ses dosyaları yazılamadı: ") + dir);
+    if ((needs(folder.sndOn()) && !DurableFile::replace(folder.sndOn(), makeToneWav(1320, 120)))
+        || (needs(folder.sndOff()) && !DurableFile::replace(folder.sndOff(), makeToneWav(330, 300))))
+        return finish(fail(error, QStringLiteral("Ses dosyaları yazılamadı: ") + dir));
 
+    // Programs hold no data of the shop: a copy is replaced by the one given.
+    QStringList copied;
     for (const QString& program : options.programs) {
-        const QString target = folder.file(programNameInFolder(program));
+        const QString name = programNameInFolder(program);
+        const QString target = folder.file(name);
         QFile::remove(target);
         if (!QFile::copy(program, target))
-            return fail(error, QStringLiteral("Program kopyalanamadı: ") + program);
+            return finish(fail(error, QStringLiteral("Program kopyalanamadı: ") + program));
         QFile::setPermissions(target, QFile::permissions(program));
+        copied.append(name);
+        done.written.append(name);
     }
-    return true;
+    for (const QString& name : programNamesInFolder()) {
+        if (!copied.contains(name) && QFileInfo::exists(folder.file(name)))
+            done.programsLeft.append(name);
+    }
+    return finish(true);
 }

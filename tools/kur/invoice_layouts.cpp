@@ -117,14 +117,16 @@ InvoiceLayout makeLayout(const QString& title, const QString& note, const Receip
     layout.pageFooter.heightMm = 64;
     footer << label(kLeft, 2, 80, 5, QStringLiteral("KDV Dökümü"), QString(), 8, true);
     footer << atTop(label(kLeft, 7, 80, 20, QString(), QStringLiteral("FATURA KDV TUTARLARI"), 8));
-    const std::pair<const char16_t*, const char*> totals[] = {{u"Ara Toplam", "FATURA TOP.TUTAR"},
-                                                              {u"Toplam İndirim", "FATURA TOP.INDIRIM TUTARI"},
+    // FATURA TOP.TUTAR is the running total before the last page and the
+    // subtotal without VAT on it: its caption says which.
+    const std::pair<const char16_t*, const char*> totals[] = {{u"{ARATOPLAM}", "FATURA TOP.TUTAR"},
+                                                              {u"Toplam İndirim ({KDV})", "FATURA TOP.INDIRIM TUTARI"},
                                                               {u"Toplam KDV", "FATURA TOP.KDV TUTARI"},
                                                               {u"GENEL TOPLAM", "FATURA GENEL TOPLAM"}};
     for (int i = 0; i < 4; ++i) {
         const bool grand = i == 3;
         const double y = 2 + i * 6.5;
-        footer << label(135, y, 30, 6.5, QString::fromUtf16(totals[i].first), QString(), grand ? 9 : 8, true,
+        footer << label(115, y, 50, 6.5, QString::fromUtf16(totals[i].first), QString(), grand ? 9 : 8, true,
                         PageCanvas::AlignLeft, QStringLiteral("LTB"));
         footer << label(165, y, 30, 6.5, QString(), QLatin1String(totals[i].second), grand ? 9 : 8, grand,
                         PageCanvas::AlignRight, QStringLiteral("TRB"));

@@ -26,22 +26,31 @@ QStringList departments()
 
 bool write(const QString& dir, bool registerOn)
 {
+    return writeSimulatorSettings(dir) && writeLinkSettings(dir, registerOn);
+}
+
+bool writeSimulatorSettings(const QString& dir)
+{
     const ProgramFolder folder(dir);
     const QString simulator = folder.file(QStringLiteral("kasakopru.ini"));
     QFile::remove(simulator);
     auto sim = [&](const char* key, const QString& value) {
         return Ini::writeKey(QStringLiteral("kasakopru"), QString::fromLatin1(key), value, simulator);
     };
-    bool ok = sim("cihazlar", devices().join(u';')) && sim("bankalar", banks().join(u';'))
+    return sim("cihazlar", devices().join(u';')) && sim("bankalar", banks().join(u';'))
         && sim("departmanlar", departments().join(u';')) && sim("kayipcihaz", QStringLiteral("0"))
         && sim("bekleyenfis", QStringLiteral("0")) && sim("sessiz", QStringLiteral("0"));
+}
 
+bool writeLinkSettings(const QString& dir, bool registerOn)
+{
+    const ProgramFolder folder(dir);
     const QString link = folder.kopruSettingIni();
     QFile::remove(link);
     auto key = [&](const QString& name, const QString& value) {
         return Ini::writeKey(QStringLiteral("kopru"), name, value, link);
     };
-    ok = ok && key(QStringLiteral("aktif"), flagText(registerOn)) && key(QStringLiteral("baryaz"), flagText(registerOn))
+    bool ok = key(QStringLiteral("aktif"), flagText(registerOn)) && key(QStringLiteral("baryaz"), flagText(registerOn))
         && key(QStringLiteral("cihaz"), registerOn ? devices().first() : QString());
     for (int k = 0; ok && k < 3; ++k) {
         const QString bank = QStringLiteral("banka") + QString::number(k + 1);

@@ -16,5 +16,8 @@ QStringList departments();
 // till's link is switched on with the simulator's first device and its
 // three banks, so the till pairs at start; otherwise the link is off.
 bool write(const QString& dir, bool registerOn);
+// The two files one by one.
+bool writeSimulatorSettings(const QString& dir);
+bool writeLinkSettings(const QString& dir, bool registerOn);
 
 } // namespace RegisterSetup

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "choices_dialog.h"
 
+#include "invoice/invoice_layout.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -77,6 +79,27 @@ QList<InvoiceChoice> ChoicesDialog::choices() const
 
 void ChoicesDialog::accept()
 {
+    // A selection naming a layout the till cannot read fails only when an
+    // invoice is printed: say so now.
+    QStringList missing;
+    for (const InvoiceChoice& c : choices()) {
+        InvoiceLayout layout;
+        if (!c.layout.isEmpty() && InvoiceLayoutFormat::load(m_folder.tsrmDir() + u'/' + c.layout, &layout, nullptr))
+            continue;
+        missing << QStringLiteral("• %1 (%2): %3").arg(c.caption, c.selectionFile,
+                                                      c.layout.isEmpty() ? QStringLiteral("tasarım adı boş")
+                                                                         : QStringLiteral("\"%1\" adlı tasarım yok ya da okunamıyor").arg(c.layout));
+    }
+    if (!missing.isEmpty()) {
+        const auto answer = QMessageBox::warning(
+            this, QStringLiteral("Tasarım bulunamadı"),
+            QStringLiteral("Kasa bu faturaları basamaz, Tsrm/Tsrm klasöründe tasarımları yok:\n%1\n\nYine de "
+                           "kaydedilsin mi?")
+                .arg(missing.join(u'\n')),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
     QString error;
     if (!InvoiceChoices::write(m_folder, choices(), &error)) {
         QMessageBox::warning(this, QStringLiteral("DİKKAT"), error);

@@ -2,6 +2,7 @@
 #include "designer_window.h"
 
 #include "choices_dialog.h"
+#include "layout_window_lock.h"
 #include "page_view.h"
 #include "preview_widget.h"
 #include "property_panel.h"
@@ -12,16 +13,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 DesignerWindow::DesignerWindow(QString programFolder, QWidget* parent)
     : QMainWindow(parent), m_folder(std::move(programFolder))
@@ -39,8 +44,27 @@ DesignerWindow::DesignerWindow(QString programFolder, QWidget* parent)
     panelScroll->setWidgetResizable(true);
     panelScroll->setMinimumWidth(330);
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // What the till would print wrong (red) and sample texts that had to be
+    // fitted (orange), under the page; a line picks its label.
+    m_problemList = new QListWidget;
+    m_problemList->setObjectName(QStringLiteral("sorunlar"));
+    m_problemList->setAccessibleName(QStringLiteral("Sorunlar"));
+    m_problemList->setMaximumHeight(110);
+    m_problemList->hide();
+    connect(m_problemList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (!item)
+            return;
+        const LabelRef ref{item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt()};
+        if (m_doc.isValid(ref))
+            m_view->setSelection({ref});
+    });
+    auto* pageColumn = new QSplitter(Qt::Vertical);
+    pageColumn->addWidget(m_view);
+    pageColumn->addWidget(m_problemList);
+    pageColumn->setStretchFactor(0, 1);
+    pageColumn->setChildrenCollapsible(false);
     auto* splitter = new QSplitter;
-    splitter->addWidget(m_view);
+    splitter->addWidget(pageColumn);
     splitter->addWidget(panelScroll);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -51,7 +75,17 @@ DesignerWindow::DesignerWindow(QString programFolder, QWidget* parent)
     m_tabs->addTab(m_preview, QStringLiteral("Önizleme [F5]"));
     setCentralWidget(m_tabs);
 
+    m_lock = new LayoutWindowLock(this);
+    connect(m_lock, &LayoutWindowLock::raiseRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
+    });
     m_verdict = new QLabel;
+    m_verdict->setObjectName(QStringLiteral("durum"));
+    m_verdict->setWordWrap(true);
     m_pointer = new QLabel;
     m_pointer->setMinimumWidth(150);
     statusBar()->addWidget(m_verdict, 1);
@@ -66,6 +100,10 @@ DesignerWindow::DesignerWindow(QString programFolder, QWidget* parent)
     });
     connect(&m_doc, &LayoutDocument::modifiedChanged, this, &DesignerWindow::updateCaption);
     connect(&m_doc, &LayoutDocument::pathChanged, this, &DesignerWindow::updateCaption);
+    connect(&m_doc, &LayoutDocument::pathChanged, this, [this](const QString& path) {
+        if (path.isEmpty())
+            m_lock->take(QString()); // an untitled layout holds no file
+    });
     connect(&m_doc, &LayoutDocument::changed, this, &DesignerWindow::updateVerdict);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1)
@@ -73,7 +111,27 @@ DesignerWindow::DesignerWindow(QString programFolder, QWidget* parent)
     });
     updateCaption();
     updateVerdict();
-    resize(1180, 760);
+    fitToScreen();
+}
+
+void DesignerWindow::fitToScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The frame the window manager adds is not known before showing; leave room for it.
+    const QSize room = available.size() - QSize(16, 48);
+    resize(QSize(1180, 760).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    move(available.topLeft() + QPoint((available.width() - width() - 16) / 2, (available.height() - height() - 48) / 2));
+}
+
+void DesignerWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Without a window manager nothing else gives the new window the keys.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
 }
 
 void DesignerWindow::buildMenus()
@@ -179,24 +237,90 @@ void DesignerWindow::updateCaption()
 void DesignerWindow::updateVerdict()
 {
     QString error;
-    if (m_doc.check(&error)) {
-        m_verdict->setText(QStringLiteral("Kasa bu tasarımı okuyabilir."));
-        m_verdict->setStyleSheet(QString());
-    } else {
+    const qsizetype problems = m_view->problems().size();
+    const qsizetype fitted = m_view->fittedLabels().size();
+    if (!m_doc.check(&error)) {
         m_verdict->setText(QStringLiteral("Kasa bu tasarımı okuyamaz: ") + error);
         m_verdict->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    } else if (problems > 0) {
+        m_verdict->setText(QStringLiteral("Kasa bu tasarımı okur ama yanlış basar: %1 sorun (kırmızı çerçeveli "
+                                          "etiketler, liste sayfanın altında).")
+                               .arg(problems));
+        m_verdict->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    } else {
+        QString text = QStringLiteral("Kasa bu tasarımı okuyabilir.");
+        if (fitted > 0)
+            text += QStringLiteral(" Örnek yazısı sığmayan %1 etiket turuncu çerçeveli: küçültülerek ya da "
+                                   "kısaltılarak basılır.")
+                        .arg(fitted);
+        m_verdict->setText(text);
+        m_verdict->setStyleSheet(QString());
     }
+    showProblems();
     if (m_tabs->currentIndex() == 1)
         m_preview->refresh();
 }
 
+void DesignerWindow::showProblems()
+{
+    m_problemList->clear();
+    auto add = [this](LabelRef ref, const QString& text, const QColor& colour) {
+        auto* item = new QListWidgetItem(text, m_problemList);
+        item->setData(Qt::UserRole, ref.section);
+        item->setData(Qt::UserRole + 1, ref.index);
+        item->setForeground(colour);
+        item->setToolTip(text);
+    };
+    for (const LayoutProblem& p : m_view->problems())
+        add(p.label, p.text, QColor(170, 0, 0));
+    for (const LabelRef& ref : m_view->fittedLabels())
+        add(ref, LayoutDocument::sectionName(ref.section) + QStringLiteral(" ") + m_view->fitNote(ref), QColor(170, 90, 0));
+    m_problemList->setVisible(m_problemList->count() > 0);
+}
+
+bool DesignerWindow::confirmSave(const QString& path)
+{
+    const QList<LayoutProblem>& problems = m_view->problems();
+    if (!problems.isEmpty()) {
+        QStringList lines;
+        for (qsizetype i = 0; i < problems.size() && i < 6; ++i)
+            lines << QStringLiteral("• ") + problems.at(i).text;
+        if (problems.size() > 6)
+            lines << QStringLiteral("• … ve %1 sorun daha").arg(problems.size() - 6);
+        const auto answer = QMessageBox::warning(
+            this, QStringLiteral("Tasarımda sorun var"),
+            QStringLiteral("Kasa bu tasarımı yanlış basar (%1 sorun):\n%2\n\nYine de kaydedilsin mi?")
+                .arg(problems.size())
+                .arg(lines.join(u'\n')),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (path == m_doc.path() && m_doc.changedOnDisk()) {
+        const auto answer = QMessageBox::warning(
+            this, QStringLiteral("Dosya değişmiş"),
+            QStringLiteral("%1 bu pencerede açıldıktan sonra diskte değişti (başka bir pencere ya da program "
+                           "kaydetmiş olabilir). Üzerine yazılırsa o değişiklikler kaybolur.\n\nÜzerine yazılsın mı?")
+                .arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    return true;
+}
+
 bool DesignerWindow::openFile(const QString& path)
 {
+    if (!m_lock->holds(path) && LayoutWindowLock::raiseOwner(path)) {
+        statusBar()->showMessage(QStringLiteral("Bu tasarım başka bir pencerede açık: o pencere öne getirildi."), 8000);
+        return false;
+    }
     QString error;
     if (!m_doc.open(path, &error)) {
         QMessageBox::warning(this, QStringLiteral("DİKKAT"), error);
         return false;
     }
+    m_lock->take(path);
     m_view->zoomToWidth();
     return true;
 }
@@ -205,6 +329,8 @@ bool DesignerWindow::saveFile()
 {
     if (m_doc.path().isEmpty())
         return saveFileAs();
+    if (!confirmSave(m_doc.path()))
+        return false;
     QString error;
     if (!m_doc.save(&error)) {
         QMessageBox::warning(this, QStringLiteral("DİKKAT"), error);
@@ -221,11 +347,21 @@ bool DesignerWindow::saveFileAs()
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Tasarımı farklı kaydet"), start);
     if (path.isEmpty())
         return false;
+    if (!m_lock->holds(path) && LayoutWindowLock::raiseOwner(path)) {
+        QMessageBox::warning(this, QStringLiteral("DİKKAT"),
+                             QStringLiteral("%1 başka bir tasarım penceresinde açık; o pencere öne getirildi. Önce "
+                                            "orada kapatın ya da başka bir ad seçin.")
+                                 .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (!confirmSave(path))
+        return false;
     QString error;
     if (!m_doc.saveAs(path, &error)) {
         QMessageBox::warning(this, QStringLiteral("DİKKAT"), error);
         return false;
     }
+    m_lock->take(path);
     return true;
 }
 
@@ -305,7 +441,8 @@ void DesignerWindow::addLabel()
     const QList<LabelRef> selected = m_view->selection();
     const int section = selected.isEmpty() ? 0 : selected.first().section;
     InvoiceLabel l;
-    l.boxMm = QRectF(15, 0, 40, 6);
+    // Where it covers no other label, so it can be seen and picked.
+    l.boxMm = m_doc.freeBox(section, QSizeF(40, 6));
     l.text = QStringLiteral("Yeni etiket");
     l.font.family = QStringLiteral("DejaVu Sans");
     showDesign();

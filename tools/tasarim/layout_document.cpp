@@ -76,11 +76,40 @@ void LayoutDocument::openBlank()
     m_savedBytes.clear();
     m_undo.clear();
     m_undo.setClean();
-    // Unsaved from the start: an untitled layout has no file yet.
-    m_undo.resetClean();
     replaceLayout(blank);
     emit pathChanged(m_path);
-    emit modifiedChanged(true);
+    emit modifiedChanged(false);
+}
+
+bool LayoutDocument::changedOnDisk() const
+{
+    if (m_path.isEmpty())
+        return false;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    return file.readAll() != m_savedBytes;
+}
+
+QRectF LayoutDocument::freeBox(int s, const QSizeF& size) const
+{
+    constexpr double kLeftMm = 15;
+    constexpr double kStepXMm = 5;
+    if (s < 0 || s >= kSectionCount)
+        return QRectF(QPointF(kLeftMm, 0), size);
+    const InvoiceSection& sec = section(m_layout, s);
+    for (double y = 0; y + size.height() <= sec.heightMm + 1e-9; y += kGridMm) {
+        for (double x = kLeftMm; x + size.width() <= m_layout.pageMm.width() + 1e-9; x += kStepXMm) {
+            const QRectF box(QPointF(x, y), size);
+            const bool free = std::none_of(sec.labels.begin(), sec.labels.end(), [&box](const InvoiceLabel& l) {
+                const QRectF both = box.intersected(l.boxMm);
+                return both.width() > 1e-6 && both.height() > 1e-6;
+            });
+            if (free)
+                return box;
+        }
+    }
+    return QRectF(QPointF(kLeftMm, 0), size);
 }
 
 bool LayoutDocument::open(const QString& path, QString* error)

@@ -44,10 +44,18 @@ public:
 
     // Reads a layout through the till's reader; on failure the document stays as it was.
     bool open(const QString& path, QString* error);
-    // An untitled layout: an A4 page with its three sections and no labels.
+    // An untitled layout: an A4 page with its three sections and no labels;
+    // nothing to save until it is changed.
     void openBlank();
     bool save(QString* error);
     bool saveAs(const QString& path, QString* error);
+    // True when the file was changed on the disk (or removed) since this
+    // document read or wrote it: another window or program saved over it.
+    bool changedOnDisk() const;
+    // Where a new label of `size` stands in `section` without covering
+    // another: the first free place from the top left; the top left of the
+    // section when there is none.
+    QRectF freeBox(int section, const QSizeF& size) const;
     // What saving writes: the bytes read when nothing has changed since, else the layout written anew.
     QByteArray bytesToSave() const;
     // The till's verdict on the layout as it stands; false with its reason.

@@ -2,6 +2,8 @@
 // kasapro-tasarim: the shop's own invoice layouts, designed on the page and
 // previewed through the till's printing.
 #include "designer_window.h"
+#include "layout_window_lock.h"
+#include "shell/translations.h"
 #include "shell/version.h"
 
 #include <QApplication>
@@ -52,6 +54,7 @@ int main(int argc, char** argv)
     if (answeredWithoutWindow(argc, argv))
         return 0;
     QApplication app(argc, argv);
+    installTurkishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("kasapro-tasarim"));
     QApplication::setApplicationDisplayName(QStringLiteral("KASAPRO Tasarım"));
 
@@ -65,6 +68,9 @@ int main(int argc, char** argv)
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
+    // One layout, one window: a second start on it brings the first to the front.
+    if (!files.isEmpty() && LayoutWindowLock::raiseOwner(files.first()))
+        return 0;
     QString folder = parser.value(folderOption);
     if (folder.isEmpty() && !files.isEmpty())
         folder = folderOfLayout(files.first());

@@ -2,6 +2,8 @@
 #include "page_view.h"
 
 #include "invoice/invoice_renderer.h"
+#include "layout_problems.h"
+#include "printing/printer_page_canvas.h"
 #include "tag_catalog.h"
 
 #include <QGraphicsRectItem>
@@ -17,30 +19,46 @@ namespace {
 constexpr int kRulerPx = 22;
 constexpr double kHandlePx = 8;
 constexpr double kMarginMm = 6;
+// Text keeps this much air from the left and right edges of its box, as printed.
+constexpr double kInsetMm = 0.8;
 const QColor kSectionTints[] = {QColor(232, 241, 252), QColor(236, 248, 236), QColor(252, 243, 230)};
 
 } // namespace
 
-// A label on the page: its box, frame and text as the till will print it,
-// with its tag shown where the text will come from the invoice.
+// A label on the page: its box, frame and text as the till will print it
+// (made smaller or shortened the same way), with its tag shown where the
+// text will come from the invoice. A label the till would print wrong is
+// outlined red; one whose sample text had to be fitted, orange.
 class LabelItem : public QGraphicsRectItem {
 public:
-    LabelItem(const InvoiceLabel& label, LabelRef ref, double sectionTop, const InvoiceRecord& sample)
-        : m_label(label), m_ref(ref)
+    LabelItem(const InvoiceLabel& label, LabelRef ref, double sectionTop, const InvoiceRecord& sample,
+              const QStringList& problems)
+        : m_label(label), m_ref(ref), m_problems(problems)
     {
         // A tagged label shows the sample's field, as the till will; an empty one its tag.
-        m_tagged = invoiceTagField(label.tag).has_value();
+        const std::optional<int> field = invoiceTagField(label.tag);
+        m_tagged = field.has_value();
         m_text = invoiceLabelText(label, sample, 1);
         if (m_tagged && m_text.isEmpty())
             m_text = QStringLiteral("«%1»").arg(label.tag);
+        if (!m_text.isEmpty() && label.boxMm.width() > 2 * kInsetMm) {
+            m_fitted = fitPageText(label.boxMm.adjusted(kInsetMm, 0, -kInsetMm, 0), m_text, label.font,
+                                   field && isOneLineInvoiceField(*field), printerResolutionDevice());
+            m_fitNote = fitNote(m_fitted, label.font.pointSize);
+        }
         setRect(QRectF(QPointF(0, 0), label.boxMm.size()));
         setPos(label.boxMm.x(), label.boxMm.y() + sectionTop);
         setFlag(ItemIsSelectable);
-        setToolTip(label.tag.isEmpty() ? label.text
-                                       : label.tag + QStringLiteral(" – ") + tagMeaning(label.tag));
+        QStringList tip{label.tag.isEmpty() ? label.text : label.tag + QStringLiteral(" – ") + tagMeaning(label.tag)};
+        tip << m_problems;
+        if (!m_fitNote.isEmpty())
+            tip << m_fitNote;
+        setToolTip(tip.join(u'\n'));
     }
 
     LabelRef ref() const { return m_ref; }
+    const QStringList& problems() const { return m_problems; }
+    const QString& fitNote() const { return m_fitNote; }
     QRectF boundingRect() const override { return rect().adjusted(-1, -1, 1, 1); }
 
     bool onHandle(const QPointF& scenePos, double pxPerMm) const
@@ -71,29 +89,36 @@ public:
             else if (edge == u'B')
                 painter->drawLine(box.bottomLeft(), box.bottomRight());
         }
-        const bool tagged = m_tagged;
-        const QString& text = m_text;
-        if (!text.isEmpty() && box.width() > 1.6 && pxPerMm > 0) {
+        if (!m_fitted.text.isEmpty() && pxPerMm > 0) {
             // Fonts keep their point size: draw in device pixels, not in millimetres.
             painter->save();
             const double dpi = widget ? widget->logicalDpiY() : 96;
             const double scale = pxPerMm / (dpi / 25.4);
             painter->scale(1 / pxPerMm, 1 / pxPerMm);
             QFont f(m_label.font.family);
-            f.setPointSizeF(std::max(1.0, m_label.font.pointSize * scale));
+            f.setPointSizeF(std::max(0.5, m_fitted.pointSize * scale));
             f.setBold(m_label.font.bold);
-            f.setItalic(tagged);
+            f.setItalic(m_tagged);
             painter->setFont(f);
-            painter->setPen(tagged ? QColor(20, 90, 170) : Qt::black);
-            const QRectF px(0.8 * pxPerMm, 0, (box.width() - 1.6) * pxPerMm, box.height() * pxPerMm);
+            painter->setPen(m_tagged ? QColor(20, 90, 170) : Qt::black);
+            const QRectF px(kInsetMm * pxPerMm, 0, (box.width() - 2 * kInsetMm) * pxPerMm, box.height() * pxPerMm);
             const Qt::Alignment h = m_label.align == PageCanvas::AlignLeft ? Qt::AlignLeft
                 : m_label.align == PageCanvas::AlignCenter                 ? Qt::AlignHCenter
                                                                            : Qt::AlignRight;
+            QTextOption option(h | (m_label.valign == PageCanvas::VAlignTop ? Qt::AlignTop : Qt::AlignVCenter));
+            option.setWrapMode(m_fitted.oneLine ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
             painter->setClipRect(px);
-            painter->drawText(px, int(h | (m_label.valign == PageCanvas::VAlignTop ? Qt::AlignTop : Qt::AlignVCenter))
-                                      | Qt::TextWordWrap,
-                              text);
+            painter->drawText(px, m_fitted.text, option);
             painter->restore();
+        }
+        if (!m_problems.isEmpty() || !m_fitNote.isEmpty()) {
+            const bool problem = !m_problems.isEmpty();
+            painter->setPen(QPen(problem ? QColor(210, 0, 0) : QColor(230, 130, 0), 2 / std::max(pxPerMm, 0.01),
+                                 problem ? Qt::SolidLine : Qt::DashLine));
+            painter->setBrush(problem ? QColor(210, 0, 0, 30) : Qt::NoBrush);
+            // At least a little square, so a label of no size still shows where it is.
+            const double least = 1.5;
+            painter->drawRect(QRectF(box.topLeft(), box.size().expandedTo(QSizeF(least, least))));
         }
         if (isSelected()) {
             painter->setPen(QPen(QColor(0, 120, 215), 0));
@@ -106,10 +131,26 @@ public:
     }
 
 private:
+    static QString fitNote(const FittedPageText& fitted, double pointSize)
+    {
+        const QLocale tr(QLocale::Turkish);
+        if (fitted.shortened)
+            return QStringLiteral("Örnek yazı sığmadı: %1 pt'ye küçültülüp ortası kısaltıldı").arg(tr.toString(fitted.pointSize));
+        if (fitted.overflows)
+            return QStringLiteral("Örnek değer %1 pt'de bile sığmadı: kenarından kesilir").arg(tr.toString(fitted.pointSize));
+        if (fitted.shrunk)
+            return QStringLiteral("Örnek yazı sığmadı: %1 pt yerine %2 pt basılır")
+                .arg(tr.toString(pointSize), tr.toString(fitted.pointSize));
+        return QString();
+    }
+
     InvoiceLabel m_label;
     LabelRef m_ref;
+    QStringList m_problems;
     bool m_tagged = false;
     QString m_text;
+    FittedPageText m_fitted;
+    QString m_fitNote;
 };
 
 PageView::PageView(LayoutDocument* doc, QWidget* parent) : QGraphicsView(parent), m_doc(doc)
@@ -168,8 +209,14 @@ void PageView::rebuild()
     // A little room round the page, and on its right for the section names.
     m_scene->setSceneRect(-kMarginMm, -kMarginMm, layout.pageMm.width() + kMarginMm + 30,
                           layout.pageMm.height() + 2 * kMarginMm);
+    m_problems = findLayoutProblems(layout);
     for (const LabelRef& ref : m_doc->allLabels()) {
-        auto* item = new LabelItem(m_doc->label(ref), ref, sectionTop(layout, ref.section), m_sample);
+        QStringList problems;
+        for (const LayoutProblem& p : std::as_const(m_problems)) {
+            if (p.label == ref)
+                problems << p.text;
+        }
+        auto* item = new LabelItem(m_doc->label(ref), ref, sectionTop(layout, ref.section), m_sample, problems);
         item->setZValue(1);
         m_scene->addItem(item);
         m_items.append(item);
@@ -179,6 +226,25 @@ void PageView::rebuild()
     m_rebuilding = false;
     emit selectionChanged();
     viewport()->update();
+}
+
+QString PageView::fitNote(LabelRef ref) const
+{
+    for (LabelItem* item : m_items) {
+        if (item->ref() == ref)
+            return item->fitNote();
+    }
+    return QString();
+}
+
+QList<LabelRef> PageView::fittedLabels() const
+{
+    QList<LabelRef> refs;
+    for (LabelItem* item : m_items) {
+        if (!item->fitNote().isEmpty())
+            refs.append(item->ref());
+    }
+    return refs;
 }
 
 QList<LabelRef> PageView::selection() const

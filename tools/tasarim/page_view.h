@@ -3,6 +3,7 @@
 
 #include "invoice/invoice_records.h"
 #include "layout_document.h"
+#include "layout_problems.h"
 
 #include <QGraphicsView>
 
@@ -18,6 +19,12 @@ public:
     ~PageView() override;
     // The record whose fields tagged labels show while designing.
     void setSampleRecord(const InvoiceRecord& record);
+
+    // What the till would print wrong, as the page marks it.
+    const QList<LayoutProblem>& problems() const { return m_problems; }
+    // Why the label's sample text had to be made smaller or shortened; empty when it fits.
+    QString fitNote(LabelRef ref) const;
+    QList<LabelRef> fittedLabels() const;
 
     QList<LabelRef> selection() const;
     void setSelection(const QList<LabelRef>& refs);
@@ -56,6 +63,7 @@ private:
     QGraphicsScene* m_scene;
     QList<LabelItem*> m_items;
     InvoiceRecord m_sample;
+    QList<LayoutProblem> m_problems;
     double m_zoom = 3;
     bool m_rebuilding = false;
     bool m_fitted = false;

@@ -31,7 +31,9 @@ QImage pageImage(const CanvasPage& page, const QSizeF& pageMm, double dotsPerMm)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const CanvasCall& c : page) {
-        if (c.kind != CanvasCall::Line)
+        if (c.kind == CanvasCall::FittedText) // made smaller or shortened as the printer does
+            paintFittedPageText(painter, dotsPerMm, c.boxMm, c.text, c.font, c.align, c.valign, c.oneLine);
+        else if (c.kind == CanvasCall::Text)
             paintPageText(painter, dotsPerMm, c.boxMm, c.text, c.font, c.align, c.valign);
         else
             paintPageLine(painter, dotsPerMm, c.lineMm, c.widthMm);

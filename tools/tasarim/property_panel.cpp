@@ -2,16 +2,17 @@
 #include "property_panel.h"
 
 #include "tag_catalog.h"
+#include "text_fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -95,6 +96,9 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
     m_tag->addItem(QStringLiteral(""), QString());
     for (const TagMeaning& t : invoiceTags())
         m_tag->addItem(QStringLiteral("%1 – %2").arg(t.tag, t.meaning), t.tag);
+    // The open list is as wide as its longest entry: a tag is never cut in its middle.
+    m_tag->view()->setTextElideMode(Qt::ElideRight);
+    m_tag->view()->setMinimumWidth(m_tag->view()->sizeHintForColumn(0) + 2 * m_tag->view()->frameWidth() + 24);
     m_tag->setToolTip(QStringLiteral("Faturadan gelen alan; listede olmayan bir etiket yazılabilir, o zaman metin gösterilir."));
     form->addRow(caption(QStringLiteral("&Alan (Tag):"), m_tag), m_tag);
     m_tagMeaning = new QLabel;
@@ -102,10 +106,12 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
     m_tagMeaning->setStyleSheet(QStringLiteral("color: #335;"));
     form->addRow(QString(), m_tagMeaning);
 
-    m_font = new QFontComboBox;
+    // Text fonts only: a symbol font prints an amount as pictograms.
+    m_font = new QComboBox;
     m_font->setObjectName(QStringLiteral("yazitipi"));
     m_font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_font->setMinimumContentsLength(14);
+    m_font->addItems(textFontFamilies());
     form->addRow(caption(QStringLiteral("&Yazı tipi:"), m_font), m_font);
 
     m_size = new QDoubleSpinBox;
@@ -196,7 +202,7 @@ PropertyPanel::PropertyPanel(LayoutDocument* doc, QWidget* parent) : QWidget(par
     });
     connect(m_tag, &QComboBox::activated, this, [this] { commitLabel(QStringLiteral("Alan")); });
     connect(m_tag->lineEdit(), &QLineEdit::editingFinished, this, [this] { commitLabel(QStringLiteral("Alan")); });
-    connect(m_font, &QFontComboBox::currentFontChanged, this, [this] { commitLabel(QStringLiteral("Yazı tipi")); });
+    connect(m_font, &QComboBox::currentIndexChanged, this, [this] { commitLabel(QStringLiteral("Yazı tipi")); });
     connect(m_size, &QDoubleSpinBox::valueChanged, this, [this] { commitLabel(QStringLiteral("Boyut")); });
     connect(m_bold, &QCheckBox::toggled, this, [this] { commitLabel(QStringLiteral("Kalın")); });
     connect(m_align, &QComboBox::currentIndexChanged, this, [this] { commitLabel(QStringLiteral("Hizalama")); });
@@ -248,7 +254,16 @@ void PropertyPanel::load()
                               : tagMeaning(l.tag).isEmpty()
                               ? QStringLiteral("Kasanın doldurmadığı bir etiket: metni gösterir.")
                               : QStringLiteral("Faturadan: ") + tagMeaning(l.tag));
-        m_font->setCurrentFont(QFont(l.font.family));
+        // A family the list lacks (not installed here, or not a text font)
+        // is shown as the layout names it, marked, and kept unless changed.
+        int fontIndex = m_font->findText(l.font.family, Qt::MatchFixedString);
+        if (fontIndex < 0) {
+            m_font->addItem(l.font.family);
+            fontIndex = m_font->count() - 1;
+            m_font->setItemData(fontIndex, QStringLiteral("Bu bilgisayarda yazı için kullanılabilir bir yazı tipi değil"),
+                                Qt::ToolTipRole);
+        }
+        m_font->setCurrentIndex(fontIndex);
         m_size->setValue(l.font.pointSize);
         m_bold->setChecked(l.font.bold);
         m_align->setCurrentIndex(int(l.align));
@@ -289,7 +304,7 @@ void PropertyPanel::commitLabel(const QString& what)
     const int dash = l.tag.indexOf(QStringLiteral(" – "));
     if (dash >= 0)
         l.tag = l.tag.left(dash);
-    l.font.family = m_font->currentFont().family();
+    l.font.family = m_font->currentText();
     l.font.pointSize = m_size->value();
     l.font.bold = m_bold->isChecked();
     l.align = PageCanvas::Align(m_align->currentIndex());
@@ -314,7 +329,7 @@ void PropertyPanel::commitLabel(const QString& what)
                      keep(m_width->value(), before.boxMm.width()), keep(m_height->value(), before.boxMm.height()));
     l.lineWidthMm = keep(m_lineWidth->value(), before.lineWidthMm);
     l.font.pointSize = keep(m_size->value(), before.font.pointSize);
-    if (QFont(before.font.family).family() == l.font.family)
+    if (before.font.family.compare(l.font.family, Qt::CaseInsensitive) == 0)
         l.font.family = before.font.family;
     const bool same = l.text == before.text && l.tag == before.tag && l.font.family == before.font.family
         && l.font.pointSize == before.font.pointSize && l.font.bold == before.font.bold && l.align == before.align

@@ -8,7 +8,6 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -46,7 +45,7 @@ private:
     QPlainTextEdit* m_text;
     QComboBox* m_tag;
     QLabel* m_tagMeaning;
-    QFontComboBox* m_font;
+    QComboBox* m_font;
     QDoubleSpinBox* m_size;
     QCheckBox* m_bold;
     QComboBox* m_align;

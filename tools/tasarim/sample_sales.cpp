@@ -2,6 +2,7 @@
 #include "sample_sales.h"
 
 #include "demo_data.h"
+#include "shell/money.h"
 #include "shell/numbers.h"
 #include "shell/textcodec.h"
 
@@ -42,6 +43,20 @@ void fillTotals(InvoiceSource& s)
     s.grandTotal = tab.texts().grandTotal;
 }
 
+// The block records a line's total and discount, so its amount is their
+// sum; where that is not quantity × price (a price label's line) the line
+// keeps the recorded amount, as the sale it was recorded from did.
+void keepRecordedAmount(SaleLine& l)
+{
+    const std::optional<Money> total = Money::parse(l[ColLineTotal]);
+    const std::optional<Money> discount = Money::parse(l[ColDiscountTotal]);
+    if (!total || !discount)
+        return;
+    const Money amount = *total + *discount;
+    l[ColAmount] = amount.text();
+    l.priceLabel = Money::times(l[ColUnitPrice], l[ColQuantity]) != amount;
+}
+
 // A fixed-width field of a "02-SAT-" line, as the movement file wrote it.
 QString cut(const QString& text, int from, int width)
 {
@@ -51,6 +66,11 @@ QString cut(const QString& text, int from, int width)
 } // namespace
 
 namespace SampleSales {
+
+QString sampleNumber()
+{
+    return QStringLiteral("ÖRNEK00042");
+}
 
 InvoiceSource demoSale(const QDateTime& printedAt)
 {
@@ -69,7 +89,7 @@ InvoiceSource demoSale(const QDateTime& printedAt)
                   QString::fromUtf8(c.tel),   QString::fromUtf8(c.vno),
                   QString::fromUtf8(c.vd),    QString::fromUtf8(c.sehir),
                   QString::fromUtf8(c.adres)};
-    s.number = QStringLiteral("A2026000042");
+    s.number = sampleNumber();
     s.printedAt = printedAt;
     return s;
 }
@@ -104,8 +124,11 @@ QList<RecordedSale> readMovementFile(const QByteArray& bytes)
                 c.shr = fields.at(6);
                 c.adr = fields.at(7);
                 c.tel = fields.at(8);
-                current.source.number = fields.at(9);
+                current.recordedNumber = fields.at(9);
             }
+            // The recorded invoice was handed to its customer; a preview of it
+            // that a PDF can be made of carries no real number.
+            current.source.number = sampleNumber();
             current.caption = QStringLiteral("%1 %2  %3  %4")
                                   .arg(current.isReturn ? QStringLiteral("İade") : QStringLiteral("Satış"), receipt,
                                        current.source.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
@@ -124,6 +147,7 @@ QList<RecordedSale> readMovementFile(const QByteArray& bytes)
             l[ColDiscountTotal] = cut(text, 202, 12);
             l[ColLineTotal] = cut(text, 215, 12);
             l[ColDepartment] = cut(text, 170, 2);
+            keepRecordedAmount(l);
             current.source.lines << l;
         } else if (open && text == u"06-SON") {
             if (!current.source.lines.isEmpty()) {

@@ -12,6 +12,9 @@
 // sale recorded in a movement file.
 namespace SampleSales {
 
+// The invoice number every preview shows: never one the till gives out.
+QString sampleNumber();
+
 // A sale of the demo shop's products to one of its customers, long enough
 // to need more than one page set with the shop's usual page-set size.
 InvoiceSource demoSale(const QDateTime& printedAt);
@@ -19,6 +22,7 @@ InvoiceSource demoSale(const QDateTime& printedAt);
 struct RecordedSale {
     QString caption; // what the list of recorded sales shows
     bool isReturn = false;
+    QString recordedNumber; // the invoice number of the block; the source shows sampleNumber()
     InvoiceSource source;
 };
 
