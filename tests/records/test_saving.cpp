@@ -215,7 +215,8 @@ private slots:
         } else {
             QCOMPARE(opening.size(), 1); // once, and no "Tür uyuşmazlığı" beside it
             QVERIFY2(opening.at(0).contains(named), qPrintable(opening.at(0)));
-            QVERIFY2(opening.at(0).contains(QStringLiteral("\"kur\"")), qPrintable(opening.at(0)));
+            // It says which program lays a folder out or completes it.
+            QVERIFY2(opening.at(0).contains(QStringLiteral("kur --tamamla")), qPrintable(opening.at(0)));
         }
         // The selected row stands out from the list, whatever the settings store gave.
         auto* list = m_window->findChild<QTableView*>(QStringLiteral("l1"));
