@@ -110,9 +110,10 @@ mkdir -p "$shop/haraket" && printf 'satış\r\n' >"$shop/haraket/HR131226.001"
 # A simulator an older set-up copied in: it only leaves a mark that it ran.
 printf '#!/bin/sh\necho eski > "$(dirname "$0")/eski-kopru-calisti"\n' >"$shop/kasakopru"
 chmod 755 "$shop/kasakopru"
-# The till's own files (its lock, the search index, the simulator's log) aside.
+# The till's own files (its lock, the search index, the simulator's log and
+# its state of the register's receipts) aside.
 sums() {
-  (cd "$shop" && find . -type f ! -name kasakopru.log ! -name kasapro.lock ! -name 'eski-*' ! -name URUN.idx -print0 | sort -z \
+  (cd "$shop" && find . -type f ! -name kasakopru.log ! -name 'kasakopru.durum' ! -name 'kasakopru.odenen' ! -name kasapro.lock ! -name 'eski-*' ! -name URUN.idx -print0 | sort -z \
     | xargs -0 sha256sum)
 }
 before=$(sums)
