@@ -15,7 +15,10 @@ if [ "${1:-}" = "--inside" ]; then
   strace -f -tt -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2 -o "$trace" \
     "$till/kasapro" >"$till/till.log" 2>&1 &
   till_pid=$!
-  xdotool search --sync --onlyvisible --name 'KASAPRO' >/dev/null
+  if ! timeout 60 xdotool search --sync --onlyvisible --name 'KASAPRO' >/dev/null; then
+    echo "The sales window 'KASAPRO' did not show within 60 s" >&2
+    exit 1
+  fi
   sleep 3
   xdotool type --delay 20 8690000000017
   xdotool key Return
