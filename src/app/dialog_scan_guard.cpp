@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_scan_guard.h"
 
+#include <QCoreApplication>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -87,4 +89,14 @@ QList<DialogScanGuard::Held> DialogScanGuard::takeHeld()
     QList<Held> held;
     held.swap(m_held);
     return held;
+}
+
+void DialogScanGuard::typeScanInto(QLineEdit* box, const QString& barcode)
+{
+    const QString typed = box->text();
+    box->setText(barcode);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    if (box->text().isEmpty())
+        box->setText(typed);
 }

@@ -26,6 +26,9 @@ public:
 
     // True for a key that goes to `window` while the guard watches it.
     static bool watches(const QWidget* window);
+    // A held scan typed into the barcode box as the scanner would have:
+    // the box's own rules for a scan apply; what was typed there stays.
+    static void typeScanInto(QLineEdit* box, const QString& barcode);
     // A key pressed in `target` (of a watched window); true when used up.
     // `salesFinished` is stored with a barcode held now.
     bool handleKey(QWidget* target, const QKeyEvent& key, int salesFinished);

@@ -3,6 +3,12 @@
 
 #include "config/setting_text.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
 
 namespace {
 
@@ -99,4 +105,50 @@ bool SaleTabsWidget::switchSale(int step)
         }
     }
     return false;
+}
+
+bool SaleTabsWidget::handleCustomerKey(QObject* watched, const QKeyEvent& key, QWidget* barcodeBox)
+{
+    const int tab = currentIndex();
+    if (tab > 1)
+        return false;
+    const SaleTabWidget::Fields& f = fields(tab);
+    const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (mods == Qt::ControlModifier) {
+        switch (key.key()) {
+        case Qt::Key_U:
+            f.unvn->setFocus(Qt::ShortcutFocusReason);
+            f.unvn->selectAll();
+            return true;
+        case Qt::Key_I:
+            emit customerCleared();
+            return true;
+        case Qt::Key_E:
+            f.check->click();
+            return true;
+        default:
+            return false;
+        }
+    }
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (enter && (watched == f.check || watched == f.clearCustomer)) {
+        static_cast<QAbstractButton*>(watched)->click();
+        return true;
+    }
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool forward = key.key() == Qt::Key_Tab && plain;
+    const bool backward = key.key() == Qt::Key_Backtab && plain;
+    if (!forward && !backward)
+        return false;
+    // The barcode box, then the ring, then the box again.
+    QList<QWidget*> ring = pageAt(tab)->tabRing();
+    ring.prepend(barcodeBox);
+    const qsizetype at = ring.indexOf(qobject_cast<QWidget*>(watched));
+    if (at < 0)
+        return false;
+    QWidget* next = ring.at((at + (backward ? ring.size() - 1 : 1)) % ring.size());
+    next->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(next))
+        edit->selectAll();
+    return true;
 }

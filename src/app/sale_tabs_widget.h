@@ -13,6 +13,8 @@
 // third sale, only the first usable. It owns the sales, gives the lists
 // their look and column widths, and hands Enter and the payment keys to the
 // page they belong to.
+class QKeyEvent;
+
 class SaleTabsWidget : public QTabWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,10 @@ public:
     bool switchSale(int step);
     // F8, F9, F10 on the current page, when it holds a sale.
     void editPayment(Sale::PaymentBox box);
+
+    // The customer fields' own keys (Ctrl+U, Ctrl+I, Ctrl+E, Enter on their
+    // buttons) and a Tab ring from the barcode box through them and back.
+    bool handleCustomerKey(QObject* watched, const QKeyEvent& key, QWidget* barcodeBox);
 
 signals:
     void commandClicked(SalesCommand command);

@@ -22,8 +22,14 @@ QFont sized(QFont font, int points)
 } // namespace
 
 SalesHeaderWidget::SalesHeaderWidget(QWidget* parent)
-    : QFrame(parent), m_blinkTimer(new QTimer(this))
+    : QFrame(parent), m_blinkTimer(new QTimer(this)), m_registerWait(new QTimer(this))
 {
+    connect(m_registerWait, &QTimer::timeout, this, [this] {
+        if (m_registerWaitLeft > 1) {
+            --m_registerWaitLeft;
+            showWaitingForRegister();
+        }
+    });
     m_blinkTimer->setInterval(100);
     connect(m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinkRed = !m_blinkRed;
@@ -129,10 +135,24 @@ void SalesHeaderWidget::showLastSale(qint64 totalKurus, qint64 paidKurus)
     m_notice->setStyleSheet(QStringLiteral("QLabel{color:#0b1f14; background:#3dff7a; border-radius:4px; padding:2px 10px;}"));
 }
 
-void SalesHeaderWidget::showWaitingForRegister(int secondsLeft)
+void SalesHeaderWidget::startRegisterWait(int seconds)
+{
+    m_registerWaitLeft = seconds;
+    showWaitingForRegister();
+    m_registerWait->start(1000);
+}
+
+void SalesHeaderWidget::endRegisterWait()
+{
+    m_registerWait->stop();
+    if (m_notice->property("kind").toString() == QLatin1String("yazarkasa"))
+        clearNotice();
+}
+
+void SalesHeaderWidget::showWaitingForRegister()
 {
     m_notice->setProperty("kind", QStringLiteral("yazarkasa"));
-    m_notice->setText(QStringLiteral("Yazarkasaya bağlanılıyor... (en çok %1 sn)").arg(secondsLeft));
+    m_notice->setText(QStringLiteral("Yazarkasaya bağlanılıyor... (en çok %1 sn)").arg(m_registerWaitLeft));
     // Said on a greyed-out window: its colours are kept when disabled.
     m_notice->setStyleSheet(QStringLiteral("QLabel, QLabel:disabled{color:white; background:#e65100; border-radius:4px;"
                                            " padding:2px 10px;}"));

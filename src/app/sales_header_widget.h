@@ -39,12 +39,17 @@ public:
     void showNotFound(const QString& barcode);
     void showLastSale(qint64 totalKurus, qint64 paidKurus);
     void clearNotice();
-    // While the window waits for the register (greyed out): why, and for how long at most.
-    void showWaitingForRegister(int secondsLeft);
-    QLabel* noticeLabel() const { return m_notice; }
+    // While the window waits for the register (greyed out): why, and for how
+    // long at most, counted down each second until the wait ends.
+    void startRegisterWait(int seconds);
+    void endRegisterWait();
 
 private:
+    void showWaitingForRegister();
+
     QTimer* m_blinkTimer;
+    QTimer* m_registerWait;
+    int m_registerWaitLeft = 0;
     bool m_blinkRed = false;
     QLabel* m_title;
     QLabel* m_registerLabel;

@@ -5,31 +5,22 @@
 #include "app/sale_finisher.h"
 #include "app/sales_header_widget.h"
 #include "app/sales_status_bar.h"
-#include "cashbook/cash_book_window.h"
-#include "config/admin_login_dialog.h"
 #include "config/folder_check.h"
 #include "config/settings_events.h"
-#include "config/settings_login_dialog.h"
-#include "customers/customer_list_window.h"
-#include "customers/staff_window.h"
 #include "customers/stock_search_index.h"
 #include "invoice/layout_designer.h"
 #include "printing/printer_service.h"
 #include "records/checkout.h"
-#include "records/daily_totals_window.h"
 #include "records/exchange_scheduler.h"
 #include "register/register_controller.h"
 #include "register/register_sale_flow.h"
-#include "register/register_settings_window.h"
 #include "shell/clock.h"
 #include "shell/host_connection.h"
 #include "shell/message.h"
 #include "shell/programs.h"
 #include "shell/version.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -72,12 +63,6 @@ SalesWindow::SalesWindow(ProgramFolder folder, TillServices services, QWidget* p
     m_finisher = new SaleFinisher(m_folder, &m_setup,
                                   {m_header, m_tabs, m_statusBar, m_register, m_exchange, m_services.printers}, this);
 
-    m_registerWait = new QTimer(this);
-    m_registerWait->setInterval(1000);
-    connect(m_registerWait, &QTimer::timeout, this, [this] {
-        if (m_registerWaitLeft > 1)
-            m_header->showWaitingForRegister(--m_registerWaitLeft);
-    });
     connect(m_tabs, &SaleTabsWidget::commandClicked, this, &SalesWindow::runCommand);
     for (int i = 0; i < 2; ++i)
         connect(sale(i), &QAbstractItemModel::modelReset, this, [this] { ++m_salesFinished; });
@@ -284,18 +269,14 @@ void SalesWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     // Scans held while the window was disabled (the register connecting, a
     // store swapped in) go into the box, unless a register receipt now has the keys.
-    if (event->type() != QEvent::EnabledChange || !m_registerWait)
+    if (event->type() != QEvent::EnabledChange || !m_register)
         return;
     if (isEnabled()) {
-        m_registerWait->stop();
-        if (m_header->noticeLabel()->property("kind").toString() == QLatin1String("yazarkasa"))
-            m_header->clearNotice();
+        m_header->endRegisterWait();
         m_heldKeys.release(barcodeBox(), m_register->panelOpen());
     } else if (!m_swappingStores) {
         // Only the register connection greys the window out otherwise.
-        m_registerWaitLeft = RegisterSaleFlow::kUnlockMs / 1000;
-        m_header->showWaitingForRegister(m_registerWaitLeft);
-        m_registerWait->start();
+        m_header->startRegisterWait(RegisterSaleFlow::kUnlockMs / 1000);
     }
 }
 
@@ -332,7 +313,7 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
     context.tab = m_tabs->currentIndex();
     context.deleteMode = m_entry->deleteMode();
     m_register->describeKeys(context);
-    if (!context.paymentMode && handleCustomerKey(watched, key))
+    if (!context.paymentMode && !m_register->holdsSale() && m_tabs->handleCustomerKey(watched, *key, barcodeBox()))
         return true;
     if (const auto command = routeKey(key->key(), key->modifiers(), context)) {
         runCommand(*command);
@@ -354,142 +335,6 @@ bool SalesWindow::handleKey(QObject* watched, QKeyEvent* key)
     if (result == SaleTabWidget::EnterResult::Payment)
         focusBarcode();
     return result != SaleTabWidget::EnterResult::None;
-}
-
-bool SalesWindow::handleCustomerKey(QObject* watched, const QKeyEvent* key)
-{
-    const int tab = m_tabs->currentIndex();
-    if (tab > 1 || m_register->holdsSale())
-        return false;
-    const SaleTabWidget::Fields& f = m_tabs->fields(tab);
-    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (mods == Qt::ControlModifier) {
-        switch (key->key()) {
-        case Qt::Key_U:
-            f.unvn->setFocus(Qt::ShortcutFocusReason);
-            f.unvn->selectAll();
-            return true;
-        case Qt::Key_I:
-            clearCustomer();
-            return true;
-        case Qt::Key_E:
-            f.check->click();
-            return true;
-        default:
-            return false;
-        }
-    }
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && (watched == f.check || watched == f.clearCustomer)) {
-        static_cast<QAbstractButton*>(watched)->click();
-        return true;
-    }
-    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    const bool forward = key->key() == Qt::Key_Tab && plain;
-    const bool backward = key->key() == Qt::Key_Backtab && plain;
-    if (!forward && !backward)
-        return false;
-    // The barcode box, then the ring, then the box again.
-    QList<QWidget*> ring = m_tabs->pageAt(tab)->tabRing();
-    ring.prepend(barcodeBox());
-    const qsizetype at = ring.indexOf(qobject_cast<QWidget*>(watched));
-    if (at < 0)
-        return false;
-    QWidget* next = ring.at((at + (backward ? ring.size() - 1 : 1)) % ring.size());
-    next->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(next))
-        edit->selectAll();
-    return true;
-}
-
-void SalesWindow::runCommand(SalesCommand command)
-{
-    ++m_commandDepth;
-    runCommandNow(command);
-    --m_commandDepth;
-    releaseHeldScans();
-}
-
-void SalesWindow::releaseHeldScans()
-{
-    if (m_commandDepth > 0 || QApplication::activeModalWidget() || !m_scanGuard.hasHeld())
-        return;
-    QStringList refused;
-    for (const DialogScanGuard::Held& held : m_scanGuard.takeHeld()) {
-        if (held.salesFinished != m_salesFinished)
-            refused.append(held.barcode);
-        else
-            ringUpHeldScan(held.barcode);
-    }
-    if (!refused.isEmpty())
-        showMessage(QStringLiteral("Önce kaydı tamamlayın: kayıt sırasında okutulan %1 barkodu satışa eklenmedi.\n"
-                                   "Lütfen ürünü yeniden okutunuz.")
-                        .arg(refused.join(QStringLiteral(", "))),
-                    MsgTitle::Dikkat, MsgIcon::Warning, MsgButtons::Ok);
-    focusBarcode();
-}
-
-void SalesWindow::ringUpHeldScan(const QString& barcode)
-{
-    // As if scanned into the box: the window's own rules for a scan apply.
-    QLineEdit* box = barcodeBox();
-    const QString typed = box->text();
-    box->setText(barcode);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &enter);
-    if (box->text().isEmpty())
-        box->setText(typed);
-}
-
-void SalesWindow::runCommandNow(SalesCommand command)
-{
-    if (m_register->refuses(command)) {
-        showPlainMessage(m_register->heldSaleText());
-        return;
-    }
-    switch (command) {
-    case SalesCommand::FocusBarcode: focusBarcode(); break;
-    case SalesCommand::ReceiptSave: m_finisher->saveSale(true); break;
-    case SalesCommand::Quantity: m_entry->editQuantity(); break;
-    case SalesCommand::InvoicePrint: m_finisher->printInvoice(false); break;
-    case SalesCommand::InvoiceSave: m_finisher->saveSale(false); break;
-    case SalesCommand::CashShare: m_tabs->editPayment(Sale::PaymentBox::Cash); break;
-    case SalesCommand::CardShare: m_tabs->editPayment(Sale::PaymentBox::Card); break;
-    case SalesCommand::CashHandedOver: m_tabs->editPayment(Sale::PaymentBox::HandedOver); break;
-    case SalesCommand::ReturnInvoicePrint: m_finisher->printInvoice(true); break;
-    case SalesCommand::ReturnSave: m_finisher->saveReturn(); break;
-    case SalesCommand::SelectUp:
-    case SalesCommand::SelectDown:
-        if (Sale* s = activeSale())
-            s->moveSelection(command == SalesCommand::SelectUp); // the page repaints the band
-        break;
-    case SalesCommand::LeaveDeleteMode: m_entry->leaveDeleteMode(); break;
-    case SalesCommand::DeleteLine:
-        sale(0)->resetCash();
-        sale(1)->resetCash();
-        m_entry->deleteSelectedLine();
-        break;
-    case SalesCommand::ForcedReceipt: m_finisher->printReceiptNow(); break;
-    case SalesCommand::CopyPosFile: m_exchange->copyPosFile(); break;
-    case SalesCommand::CashBook: openCashBook(); break;
-    case SalesCommand::Administrator: openDailyTotals(); break;
-    case SalesCommand::CustomerWindow: openCustomerWindow(); break;
-    case SalesCommand::StockSearch: m_entry->searchStock(); break;
-    case SalesCommand::ConnectRegister: m_register->connectRegister(); break;
-    case SalesCommand::StaffSelection: chooseCashier(); break;
-    case SalesCommand::NextSaleTab: m_tabs->switchSale(1); break;
-    case SalesCommand::PreviousSaleTab: m_tabs->switchSale(-1); break;
-    case SalesCommand::CancelRegisterReceipt:
-    case SalesCommand::PayCash:
-    case SalesCommand::PosSale:
-    case SalesCommand::PosCash:
-    case SalesCommand::Bank1:
-    case SalesCommand::Bank2:
-    case SalesCommand::Bank3:
-    case SalesCommand::PayReturn: m_register->runCommand(command); break;
-    default:
-        break; // commands of windows the till does not have yet
-    }
 }
 
 void SalesWindow::focusBarcode()
@@ -520,57 +365,9 @@ void SalesWindow::setNewEdocCustomer(bool ticked)
     m_finisher->showInvoiceNumber();
 }
 
-void SalesWindow::openSettingsLogin()
-{
-    SettingsLoginDialog::showLogin(m_folder, m_services.host, this);
-}
-
 void SalesWindow::showLastSale(qint64 totalKurus, qint64 paidKurus)
 {
     m_header->showLastSale(totalKurus, paidKurus);
-}
-
-void SalesWindow::openDailyTotals()
-{
-    if (AdminLoginDialog::run(m_folder, this)) {
-        DailyTotalsWindow totals(m_folder, m_services.printers, this);
-        totals.exec();
-    }
-    focusBarcode();
-}
-
-void SalesWindow::openCustomerWindow()
-{
-    m_customerWindowOpen = true;
-    CustomerListWindow customers(m_folder, activeSale(), m_tabs->selectionColour(),
-                                 [this] { m_exchange->sendCustomers(); }, this);
-    customers.setProperty("takesScans", true); // its search box takes what is typed or scanned
-    customers.exec();
-    m_customerWindowOpen = false;
-    m_finisher->showInvoiceNumber(); // the sale's customer shows its markers itself
-    focusBarcode();
-}
-
-void SalesWindow::chooseCashier()
-{
-    StaffWindow staff(m_services.host, m_setup.choosesStaffByCode(), this);
-    if (staff.exec() == QDialog::Accepted && staff.chosen())
-        m_statusBar->setCashier(staff.chosen()->code, staff.chosen()->name);
-    focusBarcode();
-}
-
-void SalesWindow::openCashBook()
-{
-    CashBookWindow::run(m_folder, m_setup.cashBookAddress(), this);
-    focusBarcode();
-}
-
-void SalesWindow::openRegisterSettings()
-{
-    m_register->restartBridge();
-    RegisterSettingsWindow settings(m_folder, this);
-    settings.exec();
-    focusBarcode();
 }
 
 void SalesWindow::runExchange()

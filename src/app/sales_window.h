@@ -81,11 +81,7 @@ private:
     // Scans held while another window had the keys: rung up on the sale they
     // were meant for, or refused when that sale was recorded meanwhile.
     void releaseHeldScans();
-    void ringUpHeldScan(const QString& barcode);
     bool handleKey(QObject* watched, QKeyEvent* key);
-    // Tab through the customer fields and back to the box, and the customer
-    // keys (Ctrl+U fields, Ctrl+I "Cari İptal", Ctrl+E new e-document); true when used.
-    bool handleCustomerKey(QObject* watched, const QKeyEvent* key);
     void focusBarcode();
     void clearCustomer();
     void setNewEdocCustomer(bool ticked);
@@ -120,8 +116,6 @@ private:
     int m_commandDepth = 0;
     bool m_swappingStores = false;
     // Counts down the register's unlock time in the header while the window waits.
-    QTimer* m_registerWait = nullptr;
-    int m_registerWaitLeft = 0;
     int m_salesFinished = 0; // sales cleared from the screen (recorded, or their last line gone)
     bool m_customerWindowOpen = false;
     QString m_reportedProblems;
